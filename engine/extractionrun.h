@@ -1,0 +1,31 @@
+#pragma once
+// "Start Extracting": walks the file list, finds one hit per file, cuts the lines around it
+// and appends the result rows to the results list at the end of the run.
+#include "engine/options.h"
+#include "engine/pathlist.h"
+#include "engine/resultsmodel.h"
+#include "platform/services.h"
+
+namespace corvane {
+
+class ExtractionRun
+{
+public:
+    ExtractionRun(Services &services, const PathList &files, const OptionSource &options,
+                  ResultsModel &results)
+        : m_services(services), m_files(files), m_options(options), m_results(results)
+    {
+    }
+
+    void PushButton3_Click();
+    bool isExtracting() const { return m_isExtracting; }
+
+private:
+    Services &m_services;
+    const PathList &m_files;
+    const OptionSource &m_options;
+    ResultsModel &m_results;
+    bool m_isExtracting = false;
+};
+
+} // namespace corvane

@@ -1,0 +1,32 @@
+#pragma once
+// The dialogs seam: every message box, input box, file dialog and folder browser of the
+// program goes through this interface, so tests can script the answers.
+#include <QString>
+
+namespace corvane {
+
+enum class Buttons { Ok, YesNo };
+enum class Icon { None, Warning };
+enum class Answer { Ok, Yes, No };
+
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // Texts arrive exactly as the program words them (CR, LF and CR LF inside).
+    virtual Answer messageBox(const QString &text, const QString &title, Buttons buttons,
+                              Icon icon) = 0;
+    // Returns the typed answer; the empty text when the user cancels.
+    virtual QString inputBox(const QString &prompt, const QString &title,
+                             const QString &proposed) = 0;
+    // The open dialog's result text: one full path for one file; for several files the folder,
+    // a NUL, and the names separated by NULs; the empty text on cancel.
+    virtual QString openFiles(const QString &title, const QString &filter) = 0;
+    // One full path, or the empty text on cancel. No default extension is added.
+    virtual QString saveFile(const QString &title, const QString &filter) = 0;
+    // The chosen folder, or the empty text on cancel.
+    virtual QString browseForFolder(const QString &title, const QString &startFolder) = 0;
+};
+
+} // namespace corvane

@@ -1,0 +1,43 @@
+#pragma once
+// The event-pump seam: long loops "yield" so the window keeps handling its events.
+#include <QElapsedTimer>
+#include <functional>
+
+namespace corvane {
+
+class EventPump
+{
+public:
+    virtual ~EventPump() = default;
+    virtual void yield() = 0;
+};
+
+// Lets the window process its pending events. Calls closer together than the throttle
+// are skipped, so a loop over a million rows stays fast; a throttle of 0 makes every call real.
+class QtEventPump : public EventPump
+{
+public:
+    explicit QtEventPump(int throttleMs = 15) : m_throttleMs(throttleMs) {}
+    void setThrottle(int ms) { m_throttleMs = ms; }
+    void yield() override;
+
+private:
+    int m_throttleMs;
+    QElapsedTimer m_sinceLast;
+};
+
+// For headless use and tests: counts yields and runs an optional hook at each one.
+class CountingEventPump : public EventPump
+{
+public:
+    std::function<void()> onYield;
+    long long count = 0;
+    void yield() override
+    {
+        ++count;
+        if (onYield)
+            onYield();
+    }
+};
+
+} // namespace corvane

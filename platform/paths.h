@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+namespace corvane {
+
+// The directory separator of this platform, standing where Windows paths have a backslash.
+inline constexpr QChar kSep = u'/';
+
+// The text after the last separator; a path without one is returned whole.
+inline QString FileNameFromPath(const QString &path)
+{
+    const qsizetype at = path.lastIndexOf(kSep);
+    return at < 0 ? path : path.mid(at + 1);
+}
+
+} // namespace corvane

@@ -1,0 +1,91 @@
+#include "platform/qt/qtdialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+namespace corvane {
+
+QString QtDialogs::displayText(const QString &text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+QString QtDialogs::toQtFilter(const QString &windowsFilter)
+{
+    const QStringList parts = windowsFilter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Qt shows the patterns itself; keep the description's own text.
+        QString name = parts[i];
+        name.remove(QRegularExpression(QStringLiteral("\\s*\\(.*\\)$")));
+        filters << name + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+Answer QtDialogs::messageBox(const QString &text, const QString &title, Buttons buttons,
+                             Icon icon)
+{
+    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, title,
+                    displayText(text),
+                    buttons == Buttons::YesNo ? (QMessageBox::Yes | QMessageBox::No)
+                                              : QMessageBox::Ok,
+                    m_parent);
+    box.setTextFormat(Qt::PlainText);
+    const int result = box.exec();
+    if (buttons == Buttons::Ok)
+        return Answer::Ok;
+    return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+QString QtDialogs::inputBox(const QString &prompt, const QString &title, const QString &proposed)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(m_parent, title, displayText(prompt),
+                                                 QLineEdit::Normal, proposed, &ok);
+    return ok ? answer : QString();
+}
+
+QString QtDialogs::openFiles(const QString &title, const QString &filter)
+{
+    const QStringList files =
+        QFileDialog::getOpenFileNames(m_parent, title, QString(), toQtFilter(filter));
+    if (files.isEmpty())
+        return QString();
+    if (files.size() == 1)
+        return files.first();
+    // Several files: the folder, then the names, NUL-separated, as one result text.
+    const QString folder = QFileInfo(files.first()).absolutePath();
+    QStringList parts{folder};
+    for (const QString &f : files)
+        parts << QFileInfo(f).fileName();
+    return parts.join(QChar(u'\0'));
+}
+
+QString QtDialogs::saveFile(const QString &title, const QString &filter)
+{
+    QFileDialog dialog(m_parent, title, QString(), toQtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Asking before overwriting is the command's own business.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+QString QtDialogs::browseForFolder(const QString &title, const QString &startFolder)
+{
+    return QFileDialog::getExistingDirectory(m_parent, title, startFolder,
+                                             QFileDialog::ShowDirsOnly);
+}
+
+} // namespace corvane

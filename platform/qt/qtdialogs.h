@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/dialogs.h"
+
+class QWidget;
+
+namespace corvane {
+
+// The dialogs seam on QMessageBox, QInputDialog and QFileDialog.
+class QtDialogs : public Dialogs
+{
+public:
+    explicit QtDialogs(QWidget *parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+    Answer messageBox(const QString &text, const QString &title, Buttons buttons,
+                      Icon icon) override;
+    QString inputBox(const QString &prompt, const QString &title,
+                     const QString &proposed) override;
+    QString openFiles(const QString &title, const QString &filter) override;
+    QString saveFile(const QString &title, const QString &filter) override;
+    QString browseForFolder(const QString &title, const QString &startFolder) override;
+
+    // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|" as a Qt name filter list.
+    static QString toQtFilter(const QString &windowsFilter);
+    // CR LF, lone CR and lone LF all become one line break on screen.
+    static QString displayText(const QString &text);
+
+private:
+    QWidget *m_parent;
+};
+
+} // namespace corvane

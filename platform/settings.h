@@ -1,0 +1,17 @@
+#pragma once
+// The settings store: texts under organisation "Quillory", application "Corvane",
+// group "Corvane". Every write reaches the disk at once.
+#include <QString>
+
+namespace corvane {
+
+class SettingsStore
+{
+public:
+    virtual ~SettingsStore() = default;
+    // The stored text, or the default when the key was never written.
+    virtual QString read(const QString &key, const QString &defaultValue) = 0;
+    virtual void write(const QString &key, const QString &value) = 0;
+};
+
+} // namespace corvane
