@@ -3,13 +3,16 @@
 #include "filelist/filelistmodel.h"
 #include "platform/services.h"
 
+#include <QMimeData>
 #include <QStringList>
 
 namespace corvane {
 
 void PushButton6_Click(Services &services, FileListModel &files); // Add Text File(s)
 void PushButton1_Click(Services &services, FileListModel &files); // Add All File(s) In Folder
-// A drop of local paths on the file list, in drop order.
-void dropPaths(Services &services, FileListModel &files, const QStringList &paths);
+
+// Drag and drop on the file list. DragOver: false refuses the drop (no file URLs).
+bool ListView1_OLEDragOver(const QMimeData &data);
+void ListView1_OLEDragDrop(Services &services, FileListModel &files, const QMimeData &data);
 
 } // namespace corvane
