@@ -147,8 +147,8 @@ const bool registered =
     registerMode(QStringLiteral("save-text-plain"),
                  QStringLiteral("save-text-plain ROWSFILE OUT   (plain QFile yardstick)"),
                  saveTextPlain) &&
-    registerMode(QStringLiteral("clipboard-text"),
-                 QStringLiteral("clipboard-text ROWSFILE OUT"), clipboardText) &&
+    registerMode(QStringLiteral("clipboard-text"), QStringLiteral("clipboard-text ROWSFILE OUT"),
+                 clipboardText) &&
     registerMode(QStringLiteral("workbook"), QStringLiteral("workbook ROWSFILE OUT.xlsx"),
                  workbook);
 

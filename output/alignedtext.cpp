@@ -131,8 +131,8 @@ void AlignedWriter::run()
 
 } // namespace
 
-bool SaveListviewProperlySpaced(const ListSource &list, const QString &path,
-                                ProgressBar *progress, EventPump &pump, Dialogs &dialogs)
+bool SaveListviewProperlySpaced(const ListSource &list, const QString &path, ProgressBar *progress,
+                                EventPump &pump, Dialogs &dialogs)
 {
     std::optional<SaveStop> stop;
     {
@@ -144,9 +144,10 @@ bool SaveListviewProperlySpaced(const ListSource &list, const QString &path,
         }
     } // the writer's file is closed (and an unfinished one removed) before anything is shown
     if (stop)
-        showErrorReport(dialogs, stop->description,
-                        location(QStringLiteral("Main"), QStringLiteral("SaveListviewProperlySpaced")),
-                        stop->step);
+        showErrorReport(
+            dialogs, stop->description,
+            location(QStringLiteral("Main"), QStringLiteral("SaveListviewProperlySpaced")),
+            stop->step);
     if (progress) {
         if (!stop) {
             progress->setValue(100);

@@ -15,7 +15,7 @@ namespace corvane {
 // bar when one is given. True when the file was written. A failure is reported once (through
 // the error report, naming the path and the reason) and leaves an old file at the path exactly
 // as it was.
-bool SaveListviewProperlySpaced(const ListSource &list, const QString &path,
-                                ProgressBar *progress, EventPump &pump, Dialogs &dialogs);
+bool SaveListviewProperlySpaced(const ListSource &list, const QString &path, ProgressBar *progress,
+                                EventPump &pump, Dialogs &dialogs);
 
 } // namespace corvane

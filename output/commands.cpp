@@ -62,8 +62,8 @@ void PushButton18_Click(Services &services, const ResultsModel &results)
     services.pointer.set(PointerBusy);
     bool placed = false;
     const bool built = steps.step(110, [&] {
-        placed = CopyListviewToClipboard(ResultsListSource(results), services.pump,
-                                         services.clipboard);
+        placed =
+            CopyListviewToClipboard(ResultsListSource(results), services.pump, services.clipboard);
     });
     // A copy that failed was reported already, or is said now; never claimed as done.
     if (built)

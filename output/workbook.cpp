@@ -114,14 +114,12 @@ WorkbookPlan planWorkbook(const ListSource &list)
         if (r > 0 && !list.isChecked(r))
             continue;
         for (int c = 1; c <= columns; ++c) {
-            const qsizetype length =
-                r == 0 ? sheetText(list.headerText(c), false).size()
-                       : sheetText(list.cellText(r, c), c > 1).size();
+            const qsizetype length = r == 0 ? sheetText(list.headerText(c), false).size()
+                                            : sheetText(list.cellText(r, c), c > 1).size();
             if (length > kCellChars) {
-                const QString where = r == 0 ? QStringLiteral("The header of column %1").arg(c)
-                                             : QStringLiteral("Row %1, column %2 of the results")
-                                                   .arg(r)
-                                                   .arg(c);
+                const QString where =
+                    r == 0 ? QStringLiteral("The header of column %1").arg(c)
+                           : QStringLiteral("Row %1, column %2 of the results").arg(r).arg(c);
                 plan.problem = QStringLiteral("%1 holds %2 characters, but a worksheet cell "
                                               "holds at most 32,767. Nothing was written.")
                                    .arg(where)
@@ -141,8 +139,9 @@ WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, Ev
 {
     const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/corvane-workbook-XXXXXX"));
     if (!folder.isValid())
-        return {{}, QStringLiteral("Cannot create a temporary folder in \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(QDir::tempPath()), folder.errorString())};
+        return {{},
+                QStringLiteral("Cannot create a temporary folder in \"%1\": %2")
+                    .arg(QDir::toNativeSeparators(QDir::tempPath()), folder.errorString())};
     const QString path = folder.filePath(QStringLiteral("results.xlsx"));
     QByteArray tmpdir = QFile::encodeName(folder.path());
 
@@ -162,8 +161,8 @@ WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, Ev
     for (int c = 1; c <= columns; ++c) {
         pump.yield();
         const QByteArray text = sheetText(list.headerText(c), false).toUtf8();
-        lxw_error error = worksheet_write_string(sheet, 0, lxw_col_t(c - 1), text.constData(),
-                                                 nullptr);
+        lxw_error error =
+            worksheet_write_string(sheet, 0, lxw_col_t(c - 1), text.constData(), nullptr);
         if (!error)
             error = worksheet_set_column(sheet, lxw_col_t(c - 1), lxw_col_t(c - 1),
                                          plan.widths[size_t(c - 1)], nullptr);
@@ -180,9 +179,8 @@ WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, Ev
             const QByteArray text = sheetText(list.cellText(r, c), c > 1).toUtf8();
             if (text.isEmpty())
                 continue;
-            if (const lxw_error error = worksheet_write_string(sheet, lxw_row_t(r),
-                                                               lxw_col_t(c - 1),
-                                                               text.constData(), nullptr))
+            if (const lxw_error error = worksheet_write_string(
+                    sheet, lxw_row_t(r), lxw_col_t(c - 1), text.constData(), nullptr))
                 return {{}, libraryFailure(error)};
         }
     }
@@ -194,8 +192,8 @@ WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, Ev
         return {{}, libraryFailure(LXW_ERROR_CREATING_XLSX_FILE)};
     WorkbookBytes result{built.readAll(), QString()};
     if (result.bytes.size() != built.size())
-        return {{}, QStringLiteral("The workbook could not be read back: %1")
-                        .arg(built.errorString())};
+        return {{},
+                QStringLiteral("The workbook could not be read back: %1").arg(built.errorString())};
     return result;
 }
 

@@ -12,7 +12,7 @@
 
 namespace corvane {
 
-inline constexpr int kSheetRows = 1048576;   // the header row included
+inline constexpr int kSheetRows = 1048576; // the header row included
 inline constexpr int kSheetColumns = 16384;
 inline constexpr qsizetype kCellChars = 32767;
 

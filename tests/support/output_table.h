@@ -37,19 +37,23 @@ public:
     }
 };
 
-// Every position and caption, in order: "value 0.08", "text Done.".
+// Every position and caption, in order ("value 0.08", "text Done."), and each kind alone.
 class RecordingProgressBar : public PlainProgressBar
 {
 public:
     QStringList calls;
+    QList<double> values;
+    QStringList texts;
     void setValue(double value) override
     {
         PlainProgressBar::setValue(value);
+        values << value;
         calls << QStringLiteral("value ") + QString::number(value, 'g', 10);
     }
     void setText(const QString &text) override
     {
         PlainProgressBar::setText(text);
+        texts << text;
         calls << QStringLiteral("text ") + text;
     }
 };
