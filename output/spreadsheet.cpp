@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 namespace corvane {
@@ -21,9 +20,9 @@ bool SaveResultsAsExcelFileIsExcelInstalled(Services &services)
 
 QString saveNewWorkbook(QByteArrayView bytes, QString *failure)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    const QString folder = temporaryFolder(failure);
     if (folder.isEmpty())
-        folder = QDir::tempPath();
+        return QString();
     // Creating the file claims the unique name; the save below then replaces only our own file.
     QTemporaryFile claim(folder + QStringLiteral("/Corvane results XXXXXX.xlsx"));
     claim.setAutoRemove(false);

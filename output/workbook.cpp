@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
@@ -49,7 +51,9 @@ QString mapForSheet(const QString &text)
         } else if (QChar::isSurrogate(u) || u >= 0xFFFE) {
             out += QChar(QChar::ReplacementCharacter);
         } else {
-            out += QStringLiteral("_x%1_").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper();
+            out += QStringLiteral("_x") +
+                   QStringLiteral("%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper() +
+                   QLatin1Char('_');
         }
     }
     return out;
@@ -79,6 +83,20 @@ QString libraryFailure(lxw_error error)
 }
 
 } // namespace
+
+QString temporaryFolder(QString *failure)
+{
+    // Qt gives the empty text when the folder named by TMPDIR does not exist; never fall back
+    // to the current or the root folder then.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        const QString named = qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));
+        *failure = QStringLiteral("The temporary folder \"%1\" does not exist.")
+                       .arg(QDir::toNativeSeparators(named));
+        return QString();
+    }
+    return folder;
+}
 
 QString sheetText(const QString &text, bool removeEquals)
 {
@@ -137,11 +155,15 @@ WorkbookPlan planWorkbook(const ListSource &list)
 
 WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, EventPump &pump)
 {
-    const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/corvane-workbook-XXXXXX"));
+    QString failure;
+    const QString parent = temporaryFolder(&failure);
+    if (parent.isEmpty())
+        return {{}, failure};
+    const QTemporaryDir folder(parent + QStringLiteral("/corvane-workbook-XXXXXX"));
     if (!folder.isValid())
         return {{},
                 QStringLiteral("Cannot create a temporary folder in \"%1\": %2")
-                    .arg(QDir::toNativeSeparators(QDir::tempPath()), folder.errorString())};
+                    .arg(QDir::toNativeSeparators(parent), folder.errorString())};
     const QString path = folder.filePath(QStringLiteral("results.xlsx"));
     QByteArray tmpdir = QFile::encodeName(folder.path());
 

@@ -16,6 +16,10 @@ inline constexpr int kSheetRows = 1048576; // the header row included
 inline constexpr int kSheetColumns = 16384;
 inline constexpr qsizetype kCellChars = 32767;
 
+// The user's temporary folder, where workbooks are built and saved; the empty text, with the
+// reason in *failure, when it is missing.
+QString temporaryFolder(QString *failure);
+
 // The text a cell receives. XML cannot carry most control characters, so every one below
 // U+0020 except TAB and LF (CR included, which XML would turn into LF) is written as the
 // spreadsheet escape _xHHHH_, which spreadsheet programs read back as the character itself. A
