@@ -72,6 +72,7 @@ Form1::Form1(Services &services, QWidget *parent) : QWidget(parent), m_services(
     m_run = std::make_unique<ExtractionRun>(m_services, m_fileList, *this, m_results);
     setFont(windowFont(9));
     makeWhite(this);
+    setAttribute(Qt::WA_StyledBackground); // lets a skin paint the window itself
     setFixedSize(twips(8040), twips(10515));
     setMouseTracking(true);
     buildControls();
