@@ -174,8 +174,10 @@ public:
                 m_breaks += lines::countLF(m_buf.get(), m_pos, end);
                 m_pos = end;
             }
-            if (m_eof || !refill())
+            if (m_eof)
                 m_finished = true;
+            else
+                refill(); // at the end, the last line is searched on the next round
         }
         return false;
     }
