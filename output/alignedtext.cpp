@@ -126,6 +126,8 @@ void AlignedWriter::run()
             throw SaveStop{232, m_file.failure()};
     } catch (const StepFailure &failure) {
         throw SaveStop{step, failure.description()};
+    } catch (const std::bad_alloc &) {
+        throw SaveStop{step, QStringLiteral("Out of memory")};
     }
 }
 

@@ -1,6 +1,6 @@
 #include "output/workbookcheck.h"
 
-#include <cstring>
+#include <vector>
 #include <zlib.h>
 
 namespace corvane {
@@ -61,7 +61,8 @@ void scan(Unpacked &out, const char *data, size_t size)
     out.tail = window.right(64);
 }
 
-bool unpack(const Reader &zip, qint64 at, const Entry &entry, Unpacked &out)
+bool unpack(const Reader &zip, qint64 at, const Entry &entry, Unpacked &out,
+            std::vector<char> &chunk)
 {
     if (!zip.has(at, qint64(entry.packed)))
         return false;
@@ -76,13 +77,12 @@ bool unpack(const Reader &zip, qint64 at, const Entry &entry, Unpacked &out)
         return false;
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zip.data(at)));
     stream.avail_in = uInt(entry.packed); // a part packed beyond 4 GiB fails the check
-    static thread_local char chunk[1 << 18];
     int status = Z_OK;
     while (status == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef *>(chunk);
-        stream.avail_out = sizeof chunk;
+        stream.next_out = reinterpret_cast<Bytef *>(chunk.data());
+        stream.avail_out = uInt(chunk.size());
         status = inflate(&stream, Z_NO_FLUSH);
-        scan(out, chunk, sizeof chunk - stream.avail_out);
+        scan(out, chunk.data(), chunk.size() - stream.avail_out);
         if (status == Z_BUF_ERROR && stream.avail_in == 0)
             break;
     }
@@ -148,7 +148,8 @@ bool readEntry(const Reader &zip, qint64 &at, Entry &entry)
     return true;
 }
 
-QString checkEntry(const Reader &zip, const Entry &entry, qint64 expectedRows)
+QString checkEntry(const Reader &zip, const Entry &entry, qint64 expectedRows,
+                   std::vector<char> &chunk)
 {
     const qint64 local = qint64(entry.localOffset);
     if (!zip.has(local, 30) || zip.get(local, 4) != 0x04034b50)
@@ -157,7 +158,7 @@ QString checkEntry(const Reader &zip, const Entry &entry, qint64 expectedRows)
         local + 30 + qint64(zip.get(local + 26, 2)) + qint64(zip.get(local + 28, 2));
     Unpacked out;
     const QString part = QString::fromUtf8(entry.name);
-    if (!unpack(zip, data, entry, out) || out.crc != entry.crc || out.size != entry.size)
+    if (!unpack(zip, data, entry, out, chunk) || out.crc != entry.crc || out.size != entry.size)
         return QStringLiteral("the part %1 is damaged").arg(part);
     if (entry.name.endsWith(".xml") || entry.name.endsWith(".rels")) {
         const QByteArray tail = out.tail.trimmed();
@@ -179,11 +180,12 @@ QString checkWorkbook(const QByteArray &zip, qint64 expectedRows)
     if (!directory(reader, zip.size(), at, count))
         return QStringLiteral("no zip directory");
     bool sawSheet = false;
+    std::vector<char> chunk(size_t(1) << 18);
     for (quint64 i = 0; i < count; ++i) {
         Entry entry;
         if (!readEntry(reader, at, entry))
             return QStringLiteral("a damaged zip directory");
-        const QString problem = checkEntry(reader, entry, expectedRows);
+        const QString problem = checkEntry(reader, entry, expectedRows, chunk);
         if (!problem.isEmpty())
             return problem;
         sawSheet = sawSheet || entry.name == kSheetPart;
