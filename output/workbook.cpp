@@ -156,7 +156,8 @@ WorkbookPlan planWorkbook(const ListSource &list)
         }
     }
     for (const qsizetype length : longest)
-        plan.widths.push_back(std::min(255.0, double(length) + 2.0)); // 255 is a sheet's widest
+        // 0 leaves an empty column at the sheet's default width; 255 is a sheet's widest.
+        plan.widths.push_back(length == 0 ? 0.0 : std::min(255.0, double(length) + 2.0));
     return plan;
 }
 
@@ -206,7 +207,7 @@ WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, Ev
     for (int c = 1; c <= columns; ++c) {
         pump.yield();
         lxw_error error = write(0, c, sheetText(list.headerText(c), false));
-        if (!error)
+        if (!error && plan.widths[size_t(c - 1)] > 0)
             error = worksheet_set_column(sheet, lxw_col_t(c - 1), lxw_col_t(c - 1),
                                          plan.widths[size_t(c - 1)], nullptr);
         if (error)
