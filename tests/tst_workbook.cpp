@@ -53,6 +53,7 @@ private slots:
     void sheetText();
     void limits_data();
     void limits();
+    void columnWidthsFitTheLongestText();
     void notInstalledShowsBothMessages();
     void emptyListDoesNothing();
     void tooLongCellIsRefusedBeforeWriting();
@@ -160,6 +161,17 @@ void tst_Workbook::limits()
         QVERIFY2(plan.problem.startsWith(problem), qPrintable(plan.problem));
     if (problem.isEmpty())
         QCOMPARE(plan.widths.size(), size_t(1));
+}
+
+void tst_Workbook::columnWidthsFitTheLongestText()
+{
+    PlainTable table({"Results", "B", ""},
+                     {{"alpha", "a=b=c", ""}, {"hidden longest", "x", ""}, {"x", "", ""}});
+    table.checked = {true, false, true};
+    // Headers and written rows count (an unchecked row is not on the sheet); "=" is gone.
+    const std::vector<double> expected{7 + 2, 3 + 2, 0};
+    QCOMPARE(planWorkbook(table).widths, expected);
+    QCOMPARE(planWorkbook(PlainTable({"R"}, {{QString(32767, u'a')}})).widths.front(), 255.0);
 }
 
 void tst_Workbook::notInstalledShowsBothMessages()
