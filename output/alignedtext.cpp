@@ -26,7 +26,7 @@ class AlignedWriter
 public:
     AlignedWriter(const ListSource &list, const QString &path, ProgressBar *progress,
                   EventPump &pump)
-        : m_list(list), m_path(path), m_progress(progress), m_pump(pump), m_file(path),
+        : m_list(list), m_progress(progress), m_pump(pump), m_file(path),
           m_caption(QStringLiteral("Writing file: ") + FileNameFromPath(path))
     {
     }
@@ -40,7 +40,6 @@ private:
     void writePending(int step);
 
     const ListSource &m_list;
-    const QString &m_path;
     ProgressBar *m_progress;
     EventPump &m_pump;
     CheckedSaveFile m_file;
@@ -126,6 +125,8 @@ void AlignedWriter::run()
             throw SaveStop{232, m_file.failure()};
     } catch (const StepFailure &failure) {
         throw SaveStop{step, failure.description()};
+    } catch (const std::bad_alloc &) {
+        throw SaveStop{step, QStringLiteral("Out of memory")};
     }
 }
 

@@ -23,7 +23,7 @@ const QString kCopied =
                    "normally type and press Ctrl+V to paste the clipboard.");
 const QString kClipboardLocked =
     QStringLiteral("The results were not copied: another program kept the clipboard locked. "
-                   "Close that program's clipboard use and try again.");
+                   "Please try again in a moment.");
 
 } // namespace
 

@@ -40,8 +40,14 @@ bool CheckedSaveFile::write(QByteArrayView bytes)
 {
     if (!m_failure.isEmpty() || !m_file.isOpen())
         return false;
-    if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
-        return fail(m_file.errorString());
+    // A short count says nothing about the reason; writing the rest once more either goes on
+    // or fails outright, and then the error names it (a full disk, a file-size limit).
+    while (!bytes.isEmpty()) {
+        const qint64 written = m_file.write(bytes.data(), bytes.size());
+        if (written <= 0)
+            return fail(m_file.errorString());
+        bytes = bytes.sliced(written);
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "output/workbook.h"
 
+#include "output/workbookcheck.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,10 +78,15 @@ struct WorkbookHandle
     }
 };
 
-QString libraryFailure(lxw_error error)
+QString buildFailure(const QString &folder, const QString &reason)
 {
-    return QStringLiteral("The workbook could not be built: %1")
-        .arg(QString::fromUtf8(lxw_strerror(error)));
+    return QStringLiteral("The workbook could not be built in the temporary folder \"%1\": %2")
+        .arg(QDir::toNativeSeparators(folder), reason);
+}
+
+QString buildFailure(const QString &folder, lxw_error error)
+{
+    return buildFailure(folder, QString::fromUtf8(lxw_strerror(error)));
 }
 
 } // namespace
@@ -149,7 +156,8 @@ WorkbookPlan planWorkbook(const ListSource &list)
         }
     }
     for (const qsizetype length : longest)
-        plan.widths.push_back(std::min(255.0, double(length) + 2.0)); // 255 is a sheet's widest
+        // 0 leaves an empty column at the sheet's default width; 255 is a sheet's widest.
+        plan.widths.push_back(length == 0 ? 0.0 : std::min(255.0, double(length) + 2.0));
     return plan;
 }
 
@@ -177,20 +185,35 @@ WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, Ev
     handle.book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     lxw_worksheet *sheet = handle.book ? workbook_add_worksheet(handle.book, nullptr) : nullptr;
     if (!sheet)
-        return {{}, libraryFailure(LXW_ERROR_MEMORY_MALLOC_FAILED)};
+        return {{}, buildFailure(parent, LXW_ERROR_MEMORY_MALLOC_FAILED)};
+
+    // Empty texts are not written: the row then stays without cells, as an empty row should.
+    qint64 rowsWithCells = 0;
+    bool rowHasCells = false;
+    const auto write = [&](int row, int column, const QString &text) {
+        const QByteArray utf8 = text.toUtf8();
+        if (utf8.isEmpty())
+            return LXW_NO_ERROR;
+        rowHasCells = true;
+        return worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column - 1),
+                                      utf8.constData(), nullptr);
+    };
+    const auto endRow = [&] {
+        rowsWithCells += rowHasCells ? 1 : 0;
+        rowHasCells = false;
+    };
 
     const int columns = int(plan.widths.size());
     for (int c = 1; c <= columns; ++c) {
         pump.yield();
-        const QByteArray text = sheetText(list.headerText(c), false).toUtf8();
-        lxw_error error =
-            worksheet_write_string(sheet, 0, lxw_col_t(c - 1), text.constData(), nullptr);
-        if (!error)
+        lxw_error error = write(0, c, sheetText(list.headerText(c), false));
+        if (!error && plan.widths[size_t(c - 1)] > 0)
             error = worksheet_set_column(sheet, lxw_col_t(c - 1), lxw_col_t(c - 1),
                                          plan.widths[size_t(c - 1)], nullptr);
         if (error)
-            return {{}, libraryFailure(error)};
+            return {{}, buildFailure(parent, error)};
     }
+    endRow();
     const int rows = list.rowCount();
     for (int r = 1; r <= rows; ++r) {
         pump.yield();
@@ -198,24 +221,23 @@ WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, Ev
             continue; // its sheet row stays empty, so the sheet keeps the list's numbering
         for (int c = 1; c <= columns; ++c) {
             pump.yield();
-            const QByteArray text = sheetText(list.cellText(r, c), c > 1).toUtf8();
-            if (text.isEmpty())
-                continue;
-            if (const lxw_error error = worksheet_write_string(
-                    sheet, lxw_row_t(r), lxw_col_t(c - 1), text.constData(), nullptr))
-                return {{}, libraryFailure(error)};
+            if (const lxw_error error = write(r, c, sheetText(list.cellText(r, c), c > 1)))
+                return {{}, buildFailure(parent, error)};
         }
+        endRow();
     }
     if (const lxw_error error = handle.close())
-        return {{}, libraryFailure(error)};
+        return {{}, buildFailure(parent, error)};
 
     QFile built(path);
     if (!built.open(QIODevice::ReadOnly))
-        return {{}, libraryFailure(LXW_ERROR_CREATING_XLSX_FILE)};
+        return {{}, buildFailure(parent, built.errorString())};
     WorkbookBytes result{built.readAll(), QString()};
     if (result.bytes.size() != built.size())
-        return {{},
-                QStringLiteral("The workbook could not be read back: %1").arg(built.errorString())};
+        return {{}, buildFailure(parent, built.errorString())};
+    const QString damage = checkWorkbook(result.bytes, rowsWithCells);
+    if (!damage.isEmpty())
+        return {{}, buildFailure(parent, damage + QStringLiteral(" (is the folder full?)"))};
     return result;
 }
 

@@ -32,7 +32,7 @@ QString sheetText(const QString &text, bool removeEquals);
 struct WorkbookPlan
 {
     QString problem;
-    std::vector<double> widths;
+    std::vector<double> widths; // 0 for a column without text
     qint64 totalChars = 0;
 };
 WorkbookPlan planWorkbook(const ListSource &list);

@@ -4,6 +4,7 @@
 #include "output/commands.h"
 #include "output/spreadsheet.h"
 #include "output/workbook.h"
+#include "output/workbookcheck.h"
 #include "support/fakes.h"
 #include "support/output_csv.h"
 #include "support/output_table.h"
@@ -52,6 +53,7 @@ private slots:
     void sheetText();
     void limits_data();
     void limits();
+    void columnWidthsFitTheLongestText();
     void notInstalledShowsBothMessages();
     void emptyListDoesNothing();
     void tooLongCellIsRefusedBeforeWriting();
@@ -59,6 +61,8 @@ private slots:
     void unwritableTemporaryFolderIsReportedOnce();
     void workbookThatCannotBeOpenedIsReported();
     void spreadsheetProgramReadsTheCells();
+    void damagedWorkbookIsNoticed_data();
+    void damagedWorkbookIsNoticed();
 
 private:
     void fill(const QStringList &rows);
@@ -157,6 +161,17 @@ void tst_Workbook::limits()
         QVERIFY2(plan.problem.startsWith(problem), qPrintable(plan.problem));
     if (problem.isEmpty())
         QCOMPARE(plan.widths.size(), size_t(1));
+}
+
+void tst_Workbook::columnWidthsFitTheLongestText()
+{
+    PlainTable table({"Results", "B", ""},
+                     {{"alpha", "a=b=c", ""}, {"hidden longest", "x", ""}, {"x", "", ""}});
+    table.checked = {true, false, true};
+    // Headers and written rows count (an unchecked row is not on the sheet); "=" is gone.
+    const std::vector<double> expected{7 + 2, 3 + 2, 0};
+    QCOMPARE(planWorkbook(table).widths, expected);
+    QCOMPARE(planWorkbook(PlainTable({"R"}, {{QString(32767, u'a')}})).widths.front(), 255.0);
 }
 
 void tst_Workbook::notInstalledShowsBothMessages()
@@ -303,6 +318,38 @@ void tst_Workbook::spreadsheetProgramReadsTheCells()
                                  {QString("a") + QChar(1) + "b", "_x0041_"},
                                  {"tab\there", "line\nbreak"},
                                  {"cr\rx", " lead"}}));
+}
+
+void tst_Workbook::damagedWorkbookIsNoticed_data()
+{
+    QTest::addColumn<int>("flipAt"); // a byte to change, counted from the start; -1 for none
+    QTest::addColumn<int>("cutOff"); // bytes taken off the end
+    QTest::addColumn<int>("rowsExpected");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("whole") << -1 << 0 << 3 << "";
+    QTest::newRow("rows missing") << -1 << 0 << 4 << "the sheet holds 3 of 4 rows";
+    QTest::newRow("byte changed") << 300 << 0 << 3 << "is damaged";
+    QTest::newRow("end cut off") << -1 << 10 << 3 << "no zip directory";
+}
+
+void tst_Workbook::damagedWorkbookIsNoticed()
+{
+    QFETCH(int, flipAt);
+    QFETCH(int, cutOff);
+    QFETCH(int, rowsExpected);
+    QFETCH(QString, problem);
+    const PlainTable table({"Results"}, {{"alpha"}, {""}, {"gamma"}}); // the empty row has no cells
+    CountingEventPump pump;
+    WorkbookBytes built = buildWorkbook(table, planWorkbook(table), pump);
+    QVERIFY(built.failure.isEmpty());
+    if (flipAt >= 0)
+        built.bytes[flipAt] = char(built.bytes[flipAt] ^ 0x55);
+    built.bytes.chop(cutOff);
+    const QString found = checkWorkbook(built.bytes, rowsExpected);
+    if (problem.isEmpty())
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+    else
+        QVERIFY2(found.contains(problem), qPrintable(found));
 }
 
 QTEST_GUILESS_MAIN(tst_Workbook)
