@@ -23,11 +23,12 @@ QByteArray lastComponent(const QByteArray &path)
     return trimmed.mid(trimmed.lastIndexOf('/') + 1);
 }
 
+// '*' and '?' wildcards; the pattern is folded already, the name is folded as it is read.
 bool matchFolded(QStringView pattern, QStringView name)
 {
     qsizetype p = 0, s = 0, starP = -1, starS = 0;
     while (s < name.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[s])) {
+        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[s].toCaseFolded())) {
             ++p;
             ++s;
         } else if (p < pattern.size() && pattern[p] == u'*') {
@@ -45,39 +46,25 @@ bool matchFolded(QStringView pattern, QStringView name)
     return p == pattern.size();
 }
 
-// The pattern folded once, so a folder of many names folds only the names.
 class Wildcard
 {
 public:
-    explicit Wildcard(const QString &pattern) : m_pattern(pattern.toCaseFolded()) {}
-    bool matches(const QString &name) const
+    explicit Wildcard(const QString &pattern) : m_pattern(pattern.toCaseFolded())
     {
-        const QString folded = name.toCaseFolded();
-        if (matchFolded(m_pattern, folded))
+        m_everything = m_pattern == QLatin1String("*") || m_pattern == QLatin1String("*.*");
+    }
+    bool matches(QStringView name) const
+    {
+        if (m_everything || matchFolded(m_pattern, name))
             return true;
-        return m_pattern.endsWith(QStringLiteral(".*")) &&
-               matchFolded(QStringView(m_pattern).chopped(2), folded);
+        return m_pattern.endsWith(QLatin1String(".*")) &&
+               matchFolded(QStringView(m_pattern).chopped(2), name);
     }
 
 private:
     QString m_pattern;
+    bool m_everything = false;
 };
-
-template <class T> void sortAsWindowsLists(std::vector<T> &items, QString T::*name)
-{
-    std::vector<std::pair<QString, T>> keyed;
-    keyed.reserve(items.size());
-    for (T &item : items)
-        keyed.emplace_back((item.*name).toUpper(), std::move(item));
-    std::sort(keyed.begin(), keyed.end(), [name](const auto &a, const auto &b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        return a.second.*name < b.second.*name; // names differing only in case: stay stable
-    });
-    items.clear();
-    for (auto &entry : keyed)
-        items.push_back(std::move(entry.second));
-}
 
 } // namespace
 
@@ -138,11 +125,19 @@ std::vector<ListedFile> ListFilesWithAttributes(const QString &folder, const QSt
     unsigned char type = DT_UNKNOWN;
     QString name;
     while (dir.next(raw, type)) {
-        if (type == DT_DIR || !decodeName(raw, name) || !wildcard.matches(name))
+        // Folders, FIFOs, sockets and devices are never files; they are not even examined.
+        if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN)
+            continue;
+        if (!decodeName(raw, name) || !wildcard.matches(name))
             continue;
         // The full path must stay usable by every later open, as stat on it would demand.
         if (rawFolder.size() + raw.size() >= PATH_MAX)
             continue;
+        // A regular file without a leading dot can never be a plain dot-file: no stat needed.
+        if (type == DT_REG && !raw.startsWith('.')) {
+            files.push_back({name, false});
+            continue;
+        }
         struct stat own
         {
         }, target{};
@@ -152,11 +147,12 @@ std::vector<ListedFile> ListFilesWithAttributes(const QString &folder, const QSt
         if (isLink && !dir.statEntry(raw, target, true))
             continue;
         const struct stat &info = isLink ? target : own;
-        if (!S_ISREG(info.st_mode))
-            continue;
-        files.push_back({name, attributeWord(raw, info, isLink)});
+        if (S_ISREG(info.st_mode))
+            files.push_back({name, attributeWord(raw, info, isLink) == kHiddenArchive});
     }
-    sortAsWindowsLists(files, &ListedFile::name);
+    std::sort(files.begin(), files.end(), [](const ListedFile &a, const ListedFile &b) {
+        return windowsNameOrder(a.name, b.name);
+    });
     return files;
 }
 
@@ -172,12 +168,15 @@ void ListFolderFiles(const FolderList &folders, const QString &pattern, std::vec
 {
     for (const QString &entry : folders) {
         const QString folder = entry.endsWith(kSep) ? entry.chopped(1) : entry;
-        // The listing has just stat'ed each file: that is its existence test and its attribute
-        // word, read once instead of three times.
+        // The listing has just examined each file: that is its existence test and its
+        // attribute word, read once instead of three times.
         for (const ListedFile &file : ListFilesWithAttributes(folder, pattern)) {
-            if (file.name.startsWith(u'~') || file.attributes == kHiddenArchive)
+            if (file.name.startsWith(u'~') || file.plainHidden)
                 continue;
-            out.push_back(FixDoubleBackslashes(folder + kSep + file.name));
+            QString path;
+            path.reserve(folder.size() + 1 + file.name.size());
+            path.append(folder).append(kSep).append(file.name);
+            out.push_back(FixDoubleBackslashes(path));
         }
     }
 }

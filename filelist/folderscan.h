@@ -11,11 +11,12 @@ namespace corvane {
 // Folder paths, each ending in a separator.
 using FolderList = std::vector<QString>;
 
-// One file found by the listing: its name and the attribute word read with it.
+// One file found by the listing: its name, and whether its attribute word is exactly hidden
+// plus archive (a plain dot-file), which the file listing leaves out.
 struct ListedFile
 {
     QString name;
-    int attributes = 0;
+    bool plainHidden = false;
 };
 
 // The attribute word of a path (see rawfolder.h), or -1 when it cannot be read.

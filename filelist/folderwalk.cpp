@@ -156,8 +156,7 @@ std::vector<SubFolder> Walk::readSubFolders(const QString &folder, int &error)
     }
     error = dir.openError() ? dir.openError() : dir.readError();
     std::sort(subs.begin(), subs.end(), [](const SubFolder &a, const SubFolder &b) {
-        const QString ua = a.name.toUpper(), ub = b.name.toUpper();
-        return ua != ub ? ua < ub : a.name < b.name;
+        return windowsNameOrder(a.name, b.name);
     });
     return subs;
 }

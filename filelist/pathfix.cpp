@@ -14,6 +14,9 @@ QString collapsePairs(QString text)
 
 QString FixDoubleBackslashes(const QString &path)
 {
+    // Without a doubled separator anywhere both rules give the path back unchanged.
+    if (!path.contains(QStringLiteral("//")))
+        return path;
     if (!path.startsWith(kSep))
         return collapsePairs(path);
     qsizetype first = 0;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 
@@ -27,7 +28,31 @@ int attributeWord(const QByteArray &name, const struct stat &target, bool isLink
 bool decodeName(const QByteArray &raw, QString &name)
 {
     name = QFile::decodeName(raw);
-    return QFile::encodeName(name) == raw;
+    const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return uchar(c) < 0x80; });
+    return ascii || QFile::encodeName(name) == raw;
+}
+
+namespace {
+char16_t upper(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u;
+    return c.toUpper().unicode();
+}
+} // namespace
+
+bool windowsNameOrder(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = upper(a[i]), y = upper(b[i]);
+        if (x != y)
+            return x < y;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b; // names differing only in case: a stable order all the same
 }
 
 RawFolder::RawFolder(const QByteArray &path)
@@ -57,7 +82,8 @@ bool RawFolder::next(QByteArray &name, unsigned char &type)
         const char *n = entry->d_name;
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
             continue;
-        name = QByteArray(n);
+        // No copy: the bytes stay valid until the next call, which is all the callers need.
+        name = QByteArray::fromRawData(n, qsizetype(qstrlen(n)));
         type = entry->d_type;
         return true;
     }

@@ -28,6 +28,9 @@ int attributeWord(const QByteArray &name, const struct stat &target, bool isLink
 // (not valid UTF-8): such a name could never be opened again from its text.
 bool decodeName(const QByteArray &raw, QString &name);
 
+// The order the Windows file system lists names in: code unit by code unit, upper-cased.
+bool windowsNameOrder(const QString &a, const QString &b);
+
 class RawFolder
 {
 public:
@@ -39,6 +42,7 @@ public:
     // 0 when the folder is open, otherwise the errno of the failed open.
     int openError() const { return m_openError; }
     // The next entry other than "." and ".."; false at the end or on a read error (readError()).
+    // The name's bytes are valid until the next call.
     bool next(QByteArray &name, unsigned char &type);
     int readError() const { return m_readError; }
     // stat of an entry relative to this folder; false when it cannot be examined.

@@ -110,8 +110,7 @@ void tst_AddFiles::tooManyFilesForTheDialog()
 {
     SmallBufferDialogs dialogs;
     test::FakeServices fake;
-    Services services{dialogs,        fake.pump,    fake.pointer,  fake.progress,
-                      fake.clipboard, fake.desktop, fake.settings, QString()};
+    Services services = test::withDialogs(fake, dialogs);
     FileListModel list;
     PushButton6_Click(services, list);
     QCOMPARE(list.count(), 0);
@@ -132,8 +131,7 @@ void tst_AddFiles::failingDialogIsReported()
         }
     } dialogs;
     test::FakeServices fake;
-    Services services{dialogs,        fake.pump,    fake.pointer,  fake.progress,
-                      fake.clipboard, fake.desktop, fake.settings, QString()};
+    Services services = test::withDialogs(fake, dialogs);
     FileListModel list;
     PushButton6_Click(services, list);
     QCOMPARE(list.count(), 0);
@@ -257,13 +255,7 @@ void tst_AddFiles::addFolderFiltersAndRootLikeFolder()
 
 void tst_AddFiles::addFolderUnreadable()
 {
-    if (test::mustDropPrivileges()) {
-        const test::UnprivilegedRun run = test::runAsNobody(QTest::currentTestFunction());
-        if (run.skipped)
-            QSKIP("setpriv is missing: cannot run without privileges");
-        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-        return;
-    }
+    CORVANE_RUN_UNPRIVILEGED();
     FileTree tree;
     tree.files({"A/a.txt", "A/B/b.txt", "A/C/c.txt", "Z/z.txt"});
     tree.noPermission(QStringLiteral("A/B"));

@@ -100,13 +100,7 @@ void tst_FolderScan::linkLoopEndsWithEachFolderOnce()
 
 void tst_FolderScan::unreadableFolderIsDropped()
 {
-    if (test::mustDropPrivileges()) {
-        const test::UnprivilegedRun run = test::runAsNobody(QTest::currentTestFunction());
-        if (run.skipped)
-            QSKIP("setpriv is missing: cannot run without privileges");
-        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-        return;
-    }
+    CORVANE_RUN_UNPRIVILEGED();
     FileTree tree;
     tree.files({"A/a.txt", "A/B/b.txt", "A/B/D/d.txt", "A/C/c.txt"});
     tree.noPermission(QStringLiteral("A/B"));
@@ -186,7 +180,7 @@ void tst_FolderScan::longPaths()
     GetSubDirectories2016(fake.services, folders, true);
     QVERIFY(std::find(folders.begin(), folders.end(), deep + u'/') != folders.end());
     for (const QString &f : folders)
-        QVERIFY(f.size() < PATH_MAX + 256);
+        QVERIFY(QFile::encodeName(f).size() < PATH_MAX);
     std::vector<QString> paths;
     ListFolderFiles(folders, QStringLiteral("*.txt"), paths);
     QCOMPARE(paths.size(), size_t(1));

@@ -213,26 +213,11 @@ void tst_Samples::snapshotSurvivesTheSettingsFile()
     const QString ini = program.tree.path("settings.ini");
     {
         QSettingsStore store(ini);
-        Services services = program.fake.services;
-        Services onDisk{services.dialogs,
-                        services.pump,
-                        services.pointer,
-                        services.progress,
-                        services.clipboard,
-                        services.desktop,
-                        store,
-                        services.programDir};
-        RecordSampleList(onDisk);
+        Services services = test::withSettings(program.fake, store);
+        RecordSampleList(services);
     }
     QSettingsStore reopened(ini);
-    Services onDisk{program.fake.dialogs,
-                    program.fake.pump,
-                    program.fake.pointer,
-                    program.fake.progress,
-                    program.fake.clipboard,
-                    program.fake.desktop,
-                    reopened,
-                    program.fake.services.programDir};
+    Services onDisk = test::withSettings(program.fake, reopened);
     FileListModel list;
     LoadSampleFiles(onDisk, list);
     QCOMPARE(rows(list), (QStringList{program.sample("a.txt"), program.sample("b.txt")}));
@@ -253,14 +238,7 @@ void tst_Samples::failureInLoadingIsReported()
     } dialogs;
     ProgramFolder program({"a.txt"});
     RecordSampleList(program.fake.services);
-    Services services{dialogs,
-                      program.fake.pump,
-                      program.fake.pointer,
-                      program.fake.progress,
-                      program.fake.clipboard,
-                      program.fake.desktop,
-                      program.fake.settings,
-                      program.fake.services.programDir};
+    Services services = test::withDialogs(program.fake, dialogs);
     FileListModel list;
     PlainOptions options;
     PushButton8_Click(services, list, options);

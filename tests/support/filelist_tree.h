@@ -1,6 +1,9 @@
 #pragma once
 // Folder trees for the file-list tests, made in a temporary folder, and a way to run one test
 // function again as an unprivileged user (root reads every folder whatever its permissions).
+#include "platform/services.h"
+#include "support/fakes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -50,6 +53,35 @@ struct UnprivilegedRun
     int exitCode = -1;
     QString output;
 };
+
+// The fake services with other dialogs or another settings store in place of the fakes.
+inline Services replaced(FakeServices &fake, Dialogs &dialogs, SettingsStore &settings)
+{
+    return Services{dialogs,        fake.pump,    fake.pointer, fake.progress,
+                    fake.clipboard, fake.desktop, settings,     fake.services.programDir};
+}
+inline Services withDialogs(FakeServices &fake, Dialogs &dialogs)
+{
+    return replaced(fake, dialogs, fake.settings);
+}
+inline Services withSettings(FakeServices &fake, SettingsStore &settings)
+{
+    return replaced(fake, fake.dialogs, settings);
+}
+
+// Inside a test function: when running as root, runs this very function again as "nobody"
+// (whose folder permissions count), checks that it passed, and returns.
+#define CORVANE_RUN_UNPRIVILEGED()                                                                 \
+    do {                                                                                           \
+        if (corvane::test::mustDropPrivileges()) {                                                 \
+            const corvane::test::UnprivilegedRun run_ =                                            \
+                corvane::test::runAsNobody(QTest::currentTestFunction());                          \
+            if (run_.skipped)                                                                      \
+                QSKIP("setpriv is missing: cannot run without privileges");                        \
+            QVERIFY2(run_.exitCode == 0, qPrintable(run_.output));                                 \
+            return;                                                                                \
+        }                                                                                          \
+    } while (false)
 
 // True when this process is root and the test should instead be run again as "nobody".
 bool mustDropPrivileges();
