@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolTip>
 #include <QTreeView>
 
 namespace corvane {
@@ -221,6 +222,13 @@ bool Form1::listView1Event(QEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    // The list's hint shows over its rows too, not only over its empty part.
+    if (event->type() == QEvent::ToolTip &&
+        (watched == ListView1->viewport() || watched == ListView2->viewport())) {
+        auto *list = static_cast<QWidget *>(watched)->parentWidget();
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), list->toolTip(), list);
+        return true;
+    }
     if (watched == ListView1->viewport())
         return listView1Event(event);
     if (watched == ListView1 && event->type() == QEvent::KeyPress) {

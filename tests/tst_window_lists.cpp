@@ -5,6 +5,7 @@
 
 #include <QMimeData>
 #include <QPushButton>
+#include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
 
@@ -45,6 +46,7 @@ private slots:
     void clearResults();
     void reorderDragInTheWindow();
     void dropAddsFiles();
+    void tooltipsOverRows();
 };
 
 void tst_WindowLists::dragMovesOnePlacePerEntry()
@@ -282,6 +284,28 @@ void tst_WindowLists::dropAddsFiles()
     QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &plain, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &refused);
     QVERIFY(!refused.isAccepted());
+}
+
+void tst_WindowLists::tooltipsOverRows()
+{
+    WindowFixture fx;
+    Form1 &w = fx.open();
+    fill(w.fileList(), {"a"});
+    fill(w.results(), {"x"});
+    const QString filesTip = QStringLiteral("Drag and drop files here. Double-click item to remove "
+                                            "it. Move | line to right and out of window to reveal "
+                                            "full names.");
+    const QString resultsTip =
+        QStringLiteral("Move | line to right and out of window to reveal full names.");
+    for (const auto &[list, tip] :
+         {std::pair{w.ListView1, filesTip}, std::pair{w.ListView2, resultsTip}}) {
+        QCOMPARE(list->toolTip(), tip);
+        const QPoint at = test::rowCentre(list, 1);
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), tip);
+        QToolTip::hideText();
+    }
 }
 
 QTEST_MAIN(tst_WindowLists)
