@@ -75,6 +75,8 @@ void Form1::wireOptions()
     connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
     connect(Text10, &QLineEdit::textChanged, this, [this] { Text10_Change(); });
     connect(Check1, &QCheckBox::stateChanged, this, [this] { Check1_Click(); });
+    // A greyed box (a stored 2) takes the user's click to checked and never greys again.
+    connect(Check1, &QCheckBox::clicked, this, [this] { Check1->setTristate(false); });
     connect(Option1, &QRadioButton::toggled, this, [this](bool set) {
         if (set)
             Option1_Click();
