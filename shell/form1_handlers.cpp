@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolTip>
 #include <QTreeView>
 
 namespace corvane {
@@ -74,6 +75,8 @@ void Form1::wireOptions()
     connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
     connect(Text10, &QLineEdit::textChanged, this, [this] { Text10_Change(); });
     connect(Check1, &QCheckBox::stateChanged, this, [this] { Check1_Click(); });
+    // A greyed box (a stored 2) takes the user's click to checked and never greys again.
+    connect(Check1, &QCheckBox::clicked, this, [this] { Check1->setTristate(false); });
     connect(Option1, &QRadioButton::toggled, this, [this](bool set) {
         if (set)
             Option1_Click();
@@ -221,6 +224,13 @@ bool Form1::listView1Event(QEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    // The list's hint shows over its rows too, not only over its empty part.
+    if (event->type() == QEvent::ToolTip &&
+        (watched == ListView1->viewport() || watched == ListView2->viewport())) {
+        auto *list = static_cast<QWidget *>(watched)->parentWidget();
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), list->toolTip(), list);
+        return true;
+    }
     if (watched == ListView1->viewport())
         return listView1Event(event);
     if (watched == ListView1 && event->type() == QEvent::KeyPress) {

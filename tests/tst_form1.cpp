@@ -29,6 +29,7 @@ private slots:
     void typingStoresEveryKeystroke();
     void optionButtonsStoreBoth();
     void checkBoxStoresItsValue();
+    void greyedCheckBoxRestoresAndLeavesGrey();
     void sampleCommandSetsAndStoresOptions();
     void layoutFollowsTheTable_data();
     void layoutFollowsTheTable();
@@ -212,6 +213,21 @@ void tst_Form1::checkBoxStoresItsValue()
     QCOMPARE(fx.fakes.settings.values.value(QStringLiteral("Check1")), QStringLiteral("1"));
 }
 
+void tst_Form1::greyedCheckBoxRestoresAndLeavesGrey()
+{
+    WindowFixture fx;
+    fx.fakes.settings.values.insert(QStringLiteral("Check1"), QStringLiteral("2"));
+    Form1 &w = fx.open();
+    QCOMPARE(w.check1(), 2);
+    QCOMPARE(fx.fakes.settings.values.value(QStringLiteral("Check1")), QStringLiteral("2"));
+    QTest::mouseClick(w.Check1, Qt::LeftButton);
+    QCOMPARE(w.check1(), 1);
+    QTest::mouseClick(w.Check1, Qt::LeftButton);
+    QTest::mouseClick(w.Check1, Qt::LeftButton);
+    QCOMPARE(w.check1(), 1); // checked, clear, checked: never greyed again
+    QCOMPARE(fx.fakes.settings.values.value(QStringLiteral("Check1")), QStringLiteral("1"));
+}
+
 void tst_Form1::sampleCommandSetsAndStoresOptions()
 {
     WindowFixture fx;
@@ -388,6 +404,7 @@ void tst_Form1::runFromTheWindowAppendsRows()
                                            QString()};
     QCOMPARE(w.results().rows(), expected);
     QCOMPARE(w.ListView2->model()->rowCount(), 5);
+    QCOMPARE(fx.messages().last(), QStringLiteral("Done."));
 }
 
 void tst_Form1::closingRunsTheCloseAction()
