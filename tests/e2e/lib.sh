@@ -70,9 +70,9 @@ answer_box() {
   wait_for 30 has_at_least '^Corvane$' 2 || fail "no message box appeared"
   local box
   box=$(xdotool search --onlyvisible --name '^Corvane$' | grep -v "^$MAIN\$" | tail -n1)
-  [ -n "${2:-}" ] && shot_root "$2"
+  if [ -n "${2:-}" ]; then shot_root "$2"; fi
   xdotool windowfocus --sync "$box" 2>/dev/null || true
-  xdotool key --window "$box" "$key"
+  xdotool key "$key"
   wait_for 30 bash -c "[ \$(xdotool search --onlyvisible --name '^Corvane\$' | wc -l) -lt 2 ]" ||
     fail "message box did not close"
 }
