@@ -25,7 +25,7 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/resources/corvane.svg)
 endif()
 if(EXISTS ${CMAKE_SOURCE_DIR}/resources/corvane.png)
   install(FILES ${CMAKE_SOURCE_DIR}/resources/corvane.png
-          DESTINATION usr/share/icons/hicolor/256x256/apps)
+          DESTINATION usr/share/icons/hicolor/64x64/apps)
 endif()
 
 # Debian wants a copyright file and a compressed changelog in the package's doc folder.
