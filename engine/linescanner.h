@@ -84,7 +84,22 @@ public:
     explicit LineScanner(UnitFeed<Unit> &feed, qsizetype chunk = qsizetype(1) << 20)
         : m_feed(feed), m_chunk(chunk)
     {
+        Spare &spare = spareBuffer();
+        m_buf = std::move(spare.buffer);
+        m_capacity = spare.capacity;
+        spare.capacity = 0;
     }
+    ~LineScanner()
+    {
+        // Keep one ordinary-sized buffer for the next file: fresh memory costs page faults.
+        Spare &spare = spareBuffer();
+        if (m_capacity <= kSpareLimit && m_capacity > spare.capacity) {
+            spare.buffer = std::move(m_buf);
+            spare.capacity = m_capacity;
+        }
+    }
+    LineScanner(const LineScanner &) = delete;
+    LineScanner &operator=(const LineScanner &) = delete;
 
     // How many lines above the cursor must survive refills (for the lines above a hit).
     void setRetain(qint64 lines) { m_retain = lines; }
@@ -200,6 +215,18 @@ public:
     }
 
 private:
+    struct Spare
+    {
+        std::unique_ptr<Unit[]> buffer;
+        qsizetype capacity = 0;
+    };
+    static constexpr qsizetype kSpareLimit = qsizetype(4) << 20;
+    static Spare &spareBuffer()
+    {
+        thread_local Spare spare;
+        return spare;
+    }
+
     // Start of the oldest line that must survive: `m_retain` lines above the cursor.
     qsizetype retainedStart() const
     {
