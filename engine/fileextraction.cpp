@@ -127,7 +127,7 @@ public:
     }
     qsizetype fill(char16_t *out, qsizetype max) override
     {
-        const qsizetype room = std::max<qsizetype>(1, max - Decoder::maxOutput(0));
+        const qsizetype room = std::clamp<qsizetype>(max - Decoder::maxOutput(0), 1, 256 * 1024);
         if (m_raw.size() < room)
             m_raw.resize(room);
         for (;;) {
