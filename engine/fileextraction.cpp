@@ -263,17 +263,27 @@ void takeLines(LineScanner<Unit> &scanner, qint64 n, Encoding encoding, std::vec
         out.push_back(textOf(line, encoding));
 }
 
+// Set when the lines above the hit were let go and must be read again.
+struct Pending
+{
+    bool above = false;
+};
+
 template <class Unit, class Finder>
 void byText(LineScanner<Unit> &scanner, Finder &finder, const FileQuery &q, Encoding encoding,
-            FileExtraction &x)
+            FileExtraction &x, Pending &pending)
 {
     scanner.setRetain(std::max<qint64>(q.above, 0));
+    scanner.setRetainLimit(q.retainLimit);
     if (!scanner.find(finder))
         return;
     x.hit = scanner.lineNumber();
     x.above = q.above >= x.hit ? x.hit - 1 : q.above;
-    for (auto view : scanner.linesAbove(std::max<qint64>(x.above, 0)))
-        x.lines.push_back(textOf(view, encoding));
+    if (scanner.retainDropped() && x.above > 0)
+        pending.above = true;
+    else
+        for (auto view : scanner.linesAbove(std::max<qint64>(x.above, 0)))
+            x.lines.push_back(textOf(view, encoding));
     scanner.setRetain(0);
     typename LineScanner<Unit>::View line;
     scanner.next(line); // the hit line exists: it was just found
@@ -333,7 +343,7 @@ void byLine(LineScanner<Unit> &scanner, const FileQuery &q, Encoding encoding, F
 
 template <class Unit, class Feed>
 FileExtraction pass(Feed &feed, const FileQuery &q, Encoding encoding,
-                    std::optional<RawFinder> *raw)
+                    std::optional<RawFinder> *raw, Pending &pending)
 {
     FileExtraction x;
     x.encoding = encoding;
@@ -341,12 +351,36 @@ FileExtraction pass(Feed &feed, const FileQuery &q, Encoding encoding,
     if (!q.byText) {
         byLine(scanner, q, encoding, x);
     } else if constexpr (std::is_same_v<Unit, char>) {
-        byText(scanner, **raw, q, encoding, x);
+        byText(scanner, **raw, q, encoding, x, pending);
     } else {
         WideFinder finder(q.find);
-        byText(scanner, finder, q, encoding, x);
+        byText(scanner, finder, q, encoding, x, pending);
     }
     return x;
+}
+
+// Lines first .. first + count - 1, read afresh.
+template <class Unit, class Feed>
+std::vector<QString> readLines(Feed &feed, qint64 first, qint64 count, Encoding encoding)
+{
+    LineScanner<Unit> scanner(feed, kReadChunk);
+    scanner.skip(first - 1);
+    std::vector<QString> out;
+    takeLines(scanner, count, encoding, out);
+    return out;
+}
+
+// Back to the first byte after the head, as at the start of a pass.
+void restart(ByteSource &source, const Head &head)
+{
+    source.rewind();
+    char skip[4];
+    for (qsizetype left = head.size; left > 0;) {
+        const qsizetype got = source.read(skip, left);
+        if (got == 0)
+            break;
+        left -= got;
+    }
 }
 
 bool isAscii(const QString &text)
@@ -371,29 +405,39 @@ FileExtraction extractFile(ByteSource &source, const FileQuery &query)
                                           ? (ansi ? Encoding::Windows1252 : Encoding::Utf8)
                                           : head.mark.encoding;
             const bool byteWise = encoding == Encoding::Utf8 || encoding == Encoding::Windows1252;
+            const bool raw = byteWise && (!query.byText || isAscii(query.find));
             FileExtraction x;
-            if (byteWise && (!query.byText || isAscii(query.find))) {
+            Pending pending;
+            if (raw) {
                 RawFeed feed(bytes, watch);
                 std::optional<RawFinder> finder;
                 if (query.byText)
                     finder.emplace(query.find, encoding);
-                x = pass<char>(feed, query, encoding, &finder);
+                x = pass<char>(feed, query, encoding, &finder, pending);
             } else {
                 WideFeed feed(bytes, watch, encoding);
-                x = pass<char16_t>(feed, query, encoding, nullptr);
+                x = pass<char16_t>(feed, query, encoding, nullptr, pending);
             }
             watch.checkRest(bytes);
+            if (pending.above) {
+                restart(source, head);
+                ByteFeed again(source, head);
+                Utf8Watch settled(false);
+                const qint64 first = x.hit - x.above;
+                std::vector<QString> above;
+                if (raw) {
+                    RawFeed feed(again, settled);
+                    above = readLines<char>(feed, first, x.above, encoding);
+                } else {
+                    WideFeed feed(again, settled, encoding);
+                    above = readLines<char16_t>(feed, first, x.above, encoding);
+                }
+                x.lines.insert(x.lines.begin(), above.begin(), above.end());
+            }
             return x;
         } catch (const NotUtf8 &) {
             ansi = true;
-            source.rewind();
-            char skip[4];
-            for (qsizetype left = head.size; left > 0;) {
-                const qsizetype got = source.read(skip, left);
-                if (got == 0)
-                    break;
-                left -= got;
-            }
+            restart(source, head);
         }
     }
 }

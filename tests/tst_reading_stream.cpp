@@ -114,6 +114,8 @@ void tst_ReadingStream::streamingEqualsReference()
         q.above = qint64(rng.bounded(6)) - 1;
         q.below = qint64(rng.bounded(6)) - 1;
         q.include = rng.bounded(2);
+        if (rng.bounded(3) == 0) // let the lines above go early: they are read again
+            q.retainLimit = rng.bounded(6);
         std::vector<qsizetype> pieces;
         for (int k = int(rng.bounded(4)); k > 0; --k)
             pieces.push_back(1 + rng.bounded(7));
