@@ -185,7 +185,7 @@ public:
                 end = lastLF < 0 ? m_pos : lastLF + 1;
             }
             if (end > m_pos) {
-                const qsizetype start = finder.firstLine(m_buf.get(), m_pos, end, m_eof);
+                const qsizetype start = finder.firstLine(m_buf.get(), m_pos, end);
                 if (start >= 0) {
                     m_breaks += lines::countLF(m_buf.get(), m_pos, start);
                     m_pos = start;

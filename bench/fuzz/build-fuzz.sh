@@ -6,7 +6,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="${FUZZ_OUT:-$root/build/fuzz}"
 mkdir -p "$out/corpus"
 sources=()
-for name in encoding bytesource textreading lineaccess asciisearch fileextraction; do
+for name in encoding bytesource textreading lineaccess asciisearch fileextraction unitfeeds linefinders; do
   sources+=("$root/engine/$name.cpp")
 done
 clang++-14 -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
