@@ -72,9 +72,7 @@ public:
     void seed(const FolderList &folders)
     {
         for (const QString &folder : folders) {
-            struct stat info
-            {
-            };
+            struct stat info = {};
             if (stat(QFile::encodeName(folder).constData(), &info) == 0)
                 m_visited.insert({info.st_dev, info.st_ino});
         }
@@ -158,9 +156,7 @@ std::vector<SubFolder> Walk::readSubFolders(const QString &folder, int &error)
     while (dir.next(raw, type)) {
         if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
             continue;
-        struct stat info
-        {
-        };
+        struct stat info = {};
         if (!dir.statEntry(raw, info, true) || !S_ISDIR(info.st_mode))
             continue;
         SubFolder sub;

@@ -66,9 +66,7 @@ QString sampleFolder(const Services &services)
 // True when the time of last change of the path can be read (a folder counts as well).
 bool existsByDate(const QString &path)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     return !path.isEmpty() && stat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
