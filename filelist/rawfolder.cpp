@@ -28,9 +28,14 @@ int attributeWord(const QByteArray &name, const struct stat &target, bool isLink
 bool decodeName(const QByteArray &raw, QString &name)
 {
     if (std::all_of(raw.begin(), raw.end(), [](char c) { return uchar(c) < 0x80; })) {
-        // Into the caller's buffer: names that are then filtered out cost no allocation.
-        name.resize(0);
-        name.append(QLatin1StringView(raw));
+        // Into the caller's buffer while nobody shares it: names that are then filtered out
+        // cost no allocation.
+        if (name.isDetached()) {
+            name.resize(0);
+            name.append(QLatin1StringView(raw));
+        } else {
+            name = QString::fromLatin1(raw);
+        }
         return true;
     }
     name = QFile::decodeName(raw);
