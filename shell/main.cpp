@@ -2,9 +2,12 @@
 #include "platform/qt/qtclipboard.h"
 #include "platform/qt/qtdesktop.h"
 #include "platform/qt/qtdialogs.h"
+#include "platform/qt/qtprogressbar.h"
+#include "platform/qt/qtwindowpointer.h"
 #include "shell/form1.h"
 
 #include <QApplication>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
@@ -12,15 +15,23 @@ int main(int argc, char *argv[])
     using namespace corvane;
     QtDialogs dialogs;
     QtEventPump pump;
-    PlainWindowPointer pointer;
-    PlainProgressBar progress;
+    QtWindowPointer pointer;
+    QtProgressBar progress;
     QtClipboard clipboard;
     QtDesktop desktop;
     QSettingsStore settings;
-    Services services{dialogs,  pump,     pointer, progress, clipboard,
-                      desktop,  settings, QCoreApplication::applicationDirPath()};
+    Services services{dialogs,   pump,    pointer,  progress,
+                      clipboard, desktop, settings, QCoreApplication::applicationDirPath()};
     Form1 window(services);
     dialogs.setParent(&window);
+    pointer.setWindow(&window);
+    progress.setBar(window.ProgressBar1);
+    QObject::connect(&window, &Form1::handCursorLoaded, &window,
+                     [&pointer](const QCursor &hand) { pointer.setHandCursor(hand); });
+    // Closing ends the program at once, also inside a command that is yielding: every
+    // setting is already on disk and files being written are only replaced when finished.
+    window.setCloseAction([] { std::_Exit(0); });
+    window.Form_Load();
     window.show();
     return app.exec();
 }

@@ -15,10 +15,10 @@ bool QtDesktop::openPath(const QString &path)
 bool QtDesktop::hasSpreadsheetProgram()
 {
     QProcess query;
-    query.start(QStringLiteral("xdg-mime"),
-                {QStringLiteral("query"), QStringLiteral("default"),
-                 QStringLiteral(
-                     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
+    query.start(
+        QStringLiteral("xdg-mime"),
+        {QStringLiteral("query"), QStringLiteral("default"),
+         QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
     if (query.waitForFinished(3000) && query.exitCode() == 0 &&
         !query.readAllStandardOutput().trimmed().isEmpty())
         return true;

@@ -31,8 +31,7 @@ QString QtDialogs::toQtFilter(const QString &windowsFilter)
     return filters.join(QStringLiteral(";;"));
 }
 
-Answer QtDialogs::messageBox(const QString &text, const QString &title, Buttons buttons,
-                             Icon icon)
+Answer QtDialogs::messageBox(const QString &text, const QString &title, Buttons buttons, Icon icon)
 {
     QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, title,
                     displayText(text),

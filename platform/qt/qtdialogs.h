@@ -14,8 +14,7 @@ public:
 
     Answer messageBox(const QString &text, const QString &title, Buttons buttons,
                       Icon icon) override;
-    QString inputBox(const QString &prompt, const QString &title,
-                     const QString &proposed) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &proposed) override;
     QString openFiles(const QString &title, const QString &filter) override;
     QString saveFile(const QString &title, const QString &filter) override;
     QString browseForFolder(const QString &title, const QString &startFolder) override;

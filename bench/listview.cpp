@@ -1,0 +1,118 @@
+// corvane-bench listview [ROWS]: the end of a run that found ROWS result lines (1,000,000 by
+// default). Times appending them to the results list shown in the real window (offscreen)
+// and painting the list once, against splitting the same result text into a plain
+// QStringList. Reports both times and their ratio.
+#include "bench/bench.h"
+#include "platform/qsettingsstore.h"
+#include "platform/qt/qtclipboard.h"
+#include "platform/qt/qtdesktop.h"
+#include "platform/qt/qtdialogs.h"
+#include "shell/form1.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+
+namespace corvane::bench {
+
+namespace {
+
+const QString kBreak = QStringLiteral("\r\n");
+constexpr int kRounds = 5; // the best of several: the machine may be busy with other work
+
+// A run's result text: lines of mixed length, as extracted from many files.
+QString resultText(int rows)
+{
+    QString text;
+    text.reserve(qsizetype(rows) * 40);
+    for (int i = 0; i < rows; ++i) {
+        if (i)
+            text += kBreak;
+        text += QStringLiteral("%1: the quick brown fox %2").arg(i).arg(QString(i % 23, u'x'));
+    }
+    return text;
+}
+
+int listview(const QStringList &args)
+{
+    const int rows = args.isEmpty() ? 1000000 : args.first().toInt();
+    if (rows <= 0) {
+        std::fprintf(stderr, "listview: ROWS must be a positive number\n");
+        return 2;
+    }
+    const QString text = resultText(rows);
+
+    // Both sides start from nothing: the previous round's rows are freed outside the timing.
+    QStringList plain;
+    double baseline = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        plain = QStringList();
+        QElapsedTimer timer;
+        timer.start();
+        plain = text.split(kBreak);
+        baseline = std::min(baseline, timer.nsecsElapsed() / 1e6);
+    }
+
+    QTemporaryDir dir;
+    QtDialogs dialogs;
+    CountingEventPump pump;
+    PlainWindowPointer pointer;
+    PlainProgressBar progress;
+    QtClipboard clipboard;
+    QtDesktop desktop;
+    QSettingsStore settings(dir.filePath(QStringLiteral("bench.ini")));
+    Services services{dialogs, pump, pointer, progress, clipboard, desktop, settings, dir.path()};
+    Form1 window(services);
+    window.Form_Load();
+    window.show();
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) &&
+           waiting.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    double appended = 1e300;
+    double split = 0, append = 0, paint = 0; // the parts of the best round
+    for (int round = 0; round < kRounds; ++round) {
+        window.results().clear(); // the earlier round's rows go outside the timing
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        const QStringList parts = text.split(kBreak);
+        const qint64 afterSplit = timer.nsecsElapsed();
+        window.results().append(parts);
+        const qint64 afterAppend = timer.nsecsElapsed();
+        window.ListView2->viewport()->repaint(); // lays the rows out, then paints what shows
+        const qint64 done = timer.nsecsElapsed();
+        if (done / 1e6 < appended) {
+            appended = done / 1e6;
+            split = afterSplit / 1e6;
+            append = (afterAppend - afterSplit) / 1e6;
+            paint = (done - afterAppend) / 1e6;
+        }
+    }
+    if (window.results().count() != rows || plain.size() != rows)
+        std::fprintf(stderr, "listview: unexpected row counts\n");
+
+    std::printf("listview rows=%d\n", rows);
+    std::printf("  plain QStringList split:        %8.1f ms\n", baseline);
+    std::printf("  append to results + one paint:  %8.1f ms\n", appended);
+    std::printf("    of which split %.1f, append %.1f, layout and paint %.1f ms\n", split, append,
+                paint);
+    std::printf("  ratio:                          %8.2f x (goal <= 3)\n", appended / baseline);
+    std::printf("  peak RSS:                       %8.1f MiB\n", peakRssMiB());
+    return appended / baseline <= 3.0 ? 0 : 1;
+}
+
+const bool registered = registerMode(
+    QStringLiteral("listview"),
+    QStringLiteral("listview [ROWS]   append ROWS result lines to the shown results list"),
+    listview);
+
+} // namespace
+
+} // namespace corvane::bench

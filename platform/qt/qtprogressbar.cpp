@@ -1,0 +1,48 @@
+#include "platform/qt/qtprogressbar.h"
+
+#include <cmath>
+
+namespace corvane {
+
+CaptionProgressBar::CaptionProgressBar(QWidget *parent) : QProgressBar(parent)
+{
+    setRange(0, 100 * QtProgressBar::kScale);
+    setValue(0);
+    setTextVisible(true);
+    setAlignment(Qt::AlignCenter);
+}
+
+void CaptionProgressBar::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    update();
+}
+
+void QtProgressBar::setBar(CaptionProgressBar *bar)
+{
+    m_bar = bar;
+    show();
+}
+
+void QtProgressBar::setValue(double value)
+{
+    m_value = value;
+    show();
+}
+
+void QtProgressBar::setText(const QString &text)
+{
+    m_text = text;
+    show();
+}
+
+void QtProgressBar::show()
+{
+    if (!m_bar)
+        return;
+    const double clamped = std::isnan(m_value) ? 0.0 : std::clamp(m_value, 0.0, 100.0);
+    m_bar->setValue(int(std::lround(clamped * kScale)));
+    m_bar->setCaption(m_text);
+}
+
+} // namespace corvane

@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/pointer.h"
+
+#include <QCursor>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+namespace corvane {
+
+// The window-pointer seam on a real window: 0 the default pointer, 11 the wait cursor over the
+// whole window (also over controls that have a pointer of their own), 99 the hand cursor
+// (the arrow until one is given).
+class QtWindowPointer : public WindowPointer
+{
+public:
+    void setWindow(QWidget *window);
+    void setHandCursor(const QCursor &hand);
+
+    int value() const override { return m_value; }
+    void set(int value) override;
+
+private:
+    void show();
+    void cover();
+    void uncover();
+
+    QPointer<QWidget> m_window;
+    int m_value = PointerDefault;
+    std::optional<QCursor> m_hand;
+    struct Covered
+    {
+        QPointer<QWidget> widget;
+        QCursor cursor;
+    };
+    QList<Covered> m_covered; // controls whose own pointer the wait cursor hides
+};
+
+} // namespace corvane

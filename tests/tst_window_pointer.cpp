@@ -1,0 +1,181 @@
+// The pointer convention of the window, the pointer and progress bar on real widgets, and
+// the reader of the pointer files beside the program.
+#include "platform/qt/cursorfile.h"
+#include "platform/qt/qtprogressbar.h"
+#include "platform/qt/qtwindowpointer.h"
+#include "support/window_fixture.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeView>
+#include <QtEndian>
+#include <QtTest>
+
+using namespace corvane;
+using corvane::test::WindowFixture;
+
+namespace {
+
+QByteArray shipped(const QString &name)
+{
+    QFile file(qEnvironmentVariable("CORVANE_SOURCE_DIR") + QStringLiteral("/resources/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A 2x2 cursor of 1 bit per pixel: palette black and white, the top-left pixel clear.
+QByteArray twoByTwoCursor()
+{
+    QByteArray out;
+    auto put16 = [&out](quint16 v) { out.append(reinterpret_cast<const char *>(&v), 2); };
+    auto put32 = [&out](quint32 v) { out.append(reinterpret_cast<const char *>(&v), 4); };
+    put16(0), put16(2), put16(1);
+    out.append(char(2)).append(char(2)).append(char(2)).append(char(0));
+    put16(1), put16(1); // hotspot
+    put32(40 + 8 + 2 * 4 + 2 * 4), put32(22);
+    put32(40), put32(2), put32(4), put16(1), put16(1), put32(0), put32(0), put32(0), put32(0),
+        put32(2), put32(0);
+    put32(0x00000000), put32(0x00ffffff); // palette: black, white
+    put32(0x00000080), put32(0x00000040); // colour rows bottom-up: "10", then "01" on top
+    put32(0x00000000), put32(0x00000080); // mask rows bottom-up: top row's first pixel clear
+    return out;
+}
+
+} // namespace
+
+class tst_WindowPointer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void hoverRules_data();
+    void hoverRules();
+    void windowPointerOnWidgets();
+    void progressBarKeepsFractionAndCaption();
+    void readsShippedPointers();
+    void readsPalettedCursorWithMask();
+    void refusesWhatIsNoPicture_data();
+    void refusesWhatIsNoPicture();
+};
+
+void tst_WindowPointer::hoverRules_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("button shows the hand") << "PushButton3" << 0 << 99;
+    QTest::newRow("button while busy") << "PushButton9" << 11 << 11;
+    QTest::newRow("frame takes the hand back") << "Frame7" << 99 << 0;
+    QTest::newRow("frame while busy") << "Frame3" << 11 << 11;
+    QTest::newRow("window background") << "Form1" << 99 << 0;
+    QTest::newRow("file list") << "ListView1" << 99 << 0;
+    QTest::newRow("results list") << "ListView2" << 99 << 0;
+    QTest::newRow("results list while busy") << "ListView2" << 11 << 11;
+    QTest::newRow("text box leaves it") << "Text1" << 99 << 99;
+    QTest::newRow("option button leaves it") << "Option1" << 99 << 99;
+    QTest::newRow("check box leaves it") << "Check1" << 99 << 99;
+}
+
+void tst_WindowPointer::hoverRules()
+{
+    QFETCH(QString, control);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    WindowFixture fx;
+    Form1 &w = fx.open();
+    QWidget *target = control == QLatin1String("Form1") ? &w : w.findChild<QWidget *>(control);
+    QVERIFY(target);
+    if (auto *list = qobject_cast<QTreeView *>(target))
+        target = list->viewport();
+    fx.fakes.pointer.set(before);
+    // The window's own background: below the last button, right of the lists' edge.
+    test::moveOver(target, target == &w ? QPoint(530, 698) : QPoint(3, 3));
+    QCOMPARE(fx.fakes.pointer.value(), after);
+}
+
+void tst_WindowPointer::windowPointerOnWidgets()
+{
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    QtWindowPointer pointer;
+    pointer.setWindow(&window);
+    pointer.set(PointerHand);
+    QCOMPARE(window.cursor().shape(), Qt::ArrowCursor); // no hand picture: the arrow
+    pointer.setHandCursor(toCursor(readCursorData(shipped(QStringLiteral("HAND-M.CUR")))));
+    QCOMPARE(window.cursor().shape(), Qt::BitmapCursor);
+    pointer.set(PointerBusy);
+    QVERIFY(pointer.isBusy());
+    QCOMPARE(window.cursor().shape(), Qt::WaitCursor);
+    QCOMPARE(edit->cursor().shape(), Qt::WaitCursor); // also over controls with their own
+    pointer.set(PointerDefault);
+    QCOMPARE(edit->cursor().shape(), Qt::IBeamCursor);
+    QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+}
+
+void tst_WindowPointer::progressBarKeepsFractionAndCaption()
+{
+    CaptionProgressBar bar;
+    QtProgressBar progress;
+    progress.setValue(12.5);
+    progress.setText(QStringLiteral("Processing: 50% %p.txt"));
+    progress.setBar(&bar); // values set before the bar exists show once it is attached
+    QCOMPARE(progress.value(), 12.5);
+    QCOMPARE(bar.value(), 1250);
+    QCOMPARE(bar.text(), QStringLiteral("Processing: 50% %p.txt"));
+    progress.setValue(100);
+    QCOMPARE(bar.value(), bar.maximum());
+}
+
+void tst_WindowPointer::readsShippedPointers()
+{
+    const CursorImage hand = readCursorData(shipped(QStringLiteral("HAND-M.CUR")));
+    QCOMPARE(hand.image.size(), QSize(32, 32));
+    QCOMPARE(hand.hotspot, QPoint(12, 1));
+    QCOMPARE(qAlpha(hand.image.pixel(0, 31)), 0);    // a corner is clear
+    QVERIFY(qAlpha(hand.image.pixel(18, 22)) > 200); // the palm is solid
+    const CursorImage drag = readCursorData(shipped(QStringLiteral("drag.ico")));
+    QCOMPARE(drag.image.size(), QSize(32, 32));
+    QCOMPARE(drag.hotspot, QPoint(16, 16));
+}
+
+void tst_WindowPointer::readsPalettedCursorWithMask()
+{
+    const CursorImage picture = readCursorData(twoByTwoCursor());
+    QCOMPARE(picture.hotspot, QPoint(1, 1));
+    QCOMPARE(picture.image.pixel(0, 0), qRgba(0, 0, 0, 0));
+    QCOMPARE(picture.image.pixel(1, 0), qRgb(255, 255, 255));
+    QCOMPARE(picture.image.pixel(0, 1), qRgb(255, 255, 255));
+    QCOMPARE(picture.image.pixel(1, 1), qRgb(0, 0, 0));
+}
+
+void tst_WindowPointer::refusesWhatIsNoPicture_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    const QByteArray good = twoByTwoCursor();
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("text") << QByteArray("not a cursor at all");
+    QTest::newRow("no entries") << QByteArray("\0\0\2\0\0\0", 6);
+    QTest::newRow("truncated") << good.left(good.size() - 9);
+    QByteArray farOffset = good;
+    qToLittleEndian<quint32>(0x7fffff00u, farOffset.data() + 18);
+    QTest::newRow("offset past the end") << farOffset;
+    QByteArray huge = good;
+    qToLittleEndian<quint32>(100000u, huge.data() + 22 + 4);
+    QTest::newRow("absurd width") << huge;
+}
+
+void tst_WindowPointer::refusesWhatIsNoPicture()
+{
+    QFETCH(QByteArray, data);
+    try {
+        readCursorData(data);
+        QFAIL("read a picture from bytes that hold none");
+    } catch (const StepFailure &failure) {
+        QCOMPARE(failure.description(), QStringLiteral("Invalid picture"));
+    }
+}
+
+QTEST_MAIN(tst_WindowPointer)
+#include "tst_window_pointer.moc"
