@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <ctime>
 
 namespace corvane::bench {
 
@@ -81,6 +82,13 @@ private:
     qint64 m_longest = 0;
 };
 
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // Runs one command on a file list shown in a list view, prints what it appended and the figures.
 int measure(const std::function<void(Services &, FileListModel &, AnsweringDialogs &)> &command,
             AnsweringDialogs &dialogs)
@@ -109,8 +117,10 @@ int measure(const std::function<void(Services &, FileListModel &, AnsweringDialo
 
     QElapsedTimer wall;
     wall.start();
+    const double cpuBefore = processCpuSeconds();
     command(services, files, dialogs);
     const double wallS = wall.nsecsElapsed() / 1e9;
+    const double cpuS = processCpuSeconds() - cpuBefore;
     QElapsedTimer repaint;
     repaint.start();
     QCoreApplication::processEvents();
@@ -120,7 +130,8 @@ int measure(const std::function<void(Services &, FileListModel &, AnsweringDialo
     for (const QString &path : files.rows())
         out += path.toUtf8() + '\n';
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    std::fprintf(stderr, "longest_without_yield_ms=%.1f insert_ms=%.1f repaint_ms=%.1f\n",
+    std::fprintf(stderr,
+                 "cpu_s=%.3f longest_without_yield_ms=%.1f insert_ms=%.1f repaint_ms=%.1f\n", cpuS,
                  pump.longestMs(), insertNs / 1e6, repaintMs);
     std::printf("paths=%d wall_s=%.3f peak_rss_mib=%.1f\n", files.count(), wallS, peakRssMiB());
     return 0;

@@ -25,16 +25,21 @@ PY
 fi
 
 python3 - "$bench" "$tree" <<'PY'
-import subprocess, sys, time
+import resource, subprocess, sys, time
 bench, tree = sys.argv[1], sys.argv[2]
 
-def best(cmd):
-    times = []
-    for _ in range(3):
+def best(cmd, runs=5):
+    """Best wall time and best CPU time (user + system) of several runs: on a shared machine
+    the CPU time is the steadier figure."""
+    walls, cpus = [], []
+    for _ in range(runs):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         t0 = time.perf_counter()
         subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        times.append(time.perf_counter() - t0)
-    return min(times)
+        walls.append(time.perf_counter() - t0)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cpus.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
+    return min(walls), min(cpus)
 
 found = subprocess.run(["find", tree, "-type", "f", "!", "-name", ".*"], capture_output=True,
                        check=True).stdout.splitlines()
@@ -43,11 +48,24 @@ lines = run.stdout.decode().splitlines()
 print(f"files: find={len(found)} scan={len(lines) - 1}")
 if sorted(found) != sorted(l.encode() for l in lines[:-1]):
     sys.exit("the scan and find list different files")
-find_s = best(["find", tree, "-type", "f"])
-scan_s = best([bench, "scan", "--ext", "*", tree])
-print(f"find_s={find_s:.3f} scan_s={scan_s:.3f} ratio={scan_s / find_s:.2f}")
-print(lines[-1])
-for line in run.stderr.decode().splitlines():
-    if "XDG_RUNTIME_DIR" not in line:
-        print(line)
+find_s, find_cpu = best(["find", tree, "-type", "f"])
+scan_s, scan_cpu = best([bench, "scan", "--ext", "*", tree])
+print(f"wall: find_s={find_s:.3f} scan_s={scan_s:.3f} ratio={scan_s / find_s:.2f}")
+print(f"cpu:  find_s={find_cpu:.3f} scan_s={scan_cpu:.3f} ratio={scan_cpu / max(find_cpu, 1e-3):.2f}")
+# The command alone (walk, listing, appending to the shown list), without starting the program.
+command = []
+for _ in range(5):
+    run = subprocess.run([bench, "scan", "--ext", "*", tree], capture_output=True, check=True)
+    last = run.stdout.decode().splitlines()[-1]
+    extra = [l for l in run.stderr.decode().splitlines() if "XDG_RUNTIME_DIR" not in l]
+    wall = float(last.split("wall_s=")[1].split()[0])
+    cpu = float(extra[-1].split("cpu_s=")[1].split()[0])
+    command.append((wall, cpu, last, extra))
+wall, cpu, last, extra = min(command)
+best_cpu = min(c[1] for c in command)
+print(f"command: wall_s={wall:.3f} ratio={wall / find_s:.2f} cpu_s={best_cpu:.3f} "
+      f"cpu_ratio={best_cpu / max(find_cpu, 1e-3):.2f}")
+print(last)
+for line in extra:
+    print(line)
 PY

@@ -71,9 +71,7 @@ private:
 int AttributeWord(const QString &path)
 {
     const QByteArray raw = QFile::encodeName(path);
-    struct stat own
-    {
-    }, target{};
+    struct stat own = {}, target = {};
     if (raw.isEmpty() || lstat(raw.constData(), &own) != 0)
         return -1;
     const bool isLink = S_ISLNK(own.st_mode);
@@ -101,9 +99,7 @@ bool HasUnusualCharacters(const QString &name)
 bool IsExistingFile(const QString &path)
 {
     const QByteArray raw = QFile::encodeName(path);
-    struct stat info
-    {
-    };
+    struct stat info = {};
     return !raw.isEmpty() && stat(raw.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -138,9 +134,7 @@ std::vector<ListedFile> ListFilesWithAttributes(const QString &folder, const QSt
             files.push_back({name, false});
             continue;
         }
-        struct stat own
-        {
-        }, target{};
+        struct stat own = {}, target = {};
         if (!dir.statEntry(raw, own, false))
             continue;
         const bool isLink = S_ISLNK(own.st_mode);

@@ -72,15 +72,14 @@ public:
     void seed(const FolderList &folders)
     {
         for (const QString &folder : folders) {
-            struct stat info
-            {
-            };
+            struct stat info = {};
             if (stat(QFile::encodeName(folder).constData(), &info) == 0)
                 m_visited.insert({info.st_dev, info.st_ino});
         }
     }
 
-    void run(FolderList &folders, bool recurse);
+    // Returns how many folders it appended to `folders` (the deeper levels it handed up).
+    size_t run(FolderList &folders, bool recurse);
 
 private:
     int listSubFolders(const QString &folder, FolderList &newFolders);
@@ -92,7 +91,7 @@ private:
     std::unordered_set<NodeKey, NodeKeyHash> m_visited; // every folder entered or queued
 };
 
-void Walk::run(FolderList &folders, bool recurse)
+size_t Walk::run(FolderList &folders, bool recurse)
 {
     FolderList newFolders;
     for (qsizetype i = 0; i < qsizetype(folders.size()); ++i) {
@@ -122,17 +121,30 @@ void Walk::run(FolderList &folders, bool recurse)
             folders.erase(at);
         }
     }
+    size_t deeper = 0;
     if (recurse && !newFolders.empty())
-        m_steps.step(150, [&] { run(newFolders, true); });
-    for (const QString &folder : newFolders) {
+        m_steps.step(150, [&] { deeper = run(newFolders, true); });
+    // The folders of this level are checked as they are handed up; the deeper ones were checked
+    // when the level below handed them up. Checking those again at every level above would
+    // examine each folder once per level above it, on ever longer paths: a chain of 2,000
+    // nested folders would take minutes.
+    const size_t direct = newFolders.size() - deeper;
+    const size_t before = folders.size();
+    for (size_t i = 0; i < newFolders.size(); ++i) {
+        QString &folder = newFolders[i];
+        if (i >= direct) {
+            folders.push_back(std::move(folder));
+            continue;
+        }
         m_steps.step(152, [&] {
             if (!IsFolder(folder))
                 return;
             m_services.pump.yield();
             if (!isExcludedFolder(folder, AttributeWord(folder)))
-                folders.push_back(folder);
+                folders.push_back(std::move(folder));
         });
     }
+    return folders.size() - before;
 }
 
 std::vector<SubFolder> Walk::readSubFolders(const QString &folder, int &error)
@@ -144,9 +156,7 @@ std::vector<SubFolder> Walk::readSubFolders(const QString &folder, int &error)
     while (dir.next(raw, type)) {
         if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
             continue;
-        struct stat info
-        {
-        };
+        struct stat info = {};
         if (!dir.statEntry(raw, info, true) || !S_ISDIR(info.st_mode))
             continue;
         SubFolder sub;

@@ -15,7 +15,10 @@ QString collapsePairs(QString text)
 QString FixDoubleBackslashes(const QString &path)
 {
     // Without a doubled separator anywhere both rules give the path back unchanged.
-    if (!path.contains(QStringLiteral("//")))
+    bool doubled = false;
+    for (qsizetype i = 1; i < path.size() && !doubled; ++i)
+        doubled = path[i] == kSep && path[i - 1] == kSep;
+    if (!doubled)
         return path;
     if (!path.startsWith(kSep))
         return collapsePairs(path);

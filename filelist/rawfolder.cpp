@@ -27,9 +27,19 @@ int attributeWord(const QByteArray &name, const struct stat &target, bool isLink
 
 bool decodeName(const QByteArray &raw, QString &name)
 {
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return uchar(c) < 0x80; })) {
+        // Into the caller's buffer while nobody shares it: names that are then filtered out
+        // cost no allocation.
+        if (name.isDetached()) {
+            name.resize(0);
+            name.append(QLatin1StringView(raw));
+        } else {
+            name = QString::fromLatin1(raw);
+        }
+        return true;
+    }
     name = QFile::decodeName(raw);
-    const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return uchar(c) < 0x80; });
-    return ascii || QFile::encodeName(name) == raw;
+    return QFile::encodeName(name) == raw;
 }
 
 namespace {

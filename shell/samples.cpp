@@ -48,10 +48,15 @@ QString walkWithKey(const QString &text, const QString &key, EventPump &pump, Co
     result.reserve(text.size());
     qsizetype at = 0;
     for (const QChar c : text) {
-        pump.yield();
-        const int keyCode = key.isEmpty() ? 0 : std::max(codeOf(key[at]), 0);
-        if (!key.isEmpty())
+        pump.yield(); // a long list keeps the window answering
+
+        int keyCode = 0;
+        if (!key.isEmpty()) {
+            keyCode = codeOf(key[at]);
+            if (keyCode < 0)
+                keyCode = '?'; // what Windows makes of a character the code page lacks
             at = (at + 1) % key.size();
+        }
         const int code = codeOf(c);
         result += code < 0 ? c : charOf(combine(code, keyCode));
     }
@@ -66,9 +71,7 @@ QString sampleFolder(const Services &services)
 // True when the time of last change of the path can be read (a folder counts as well).
 bool existsByDate(const QString &path)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     return !path.isEmpty() && stat(QFile::encodeName(path).constData(), &info) == 0;
 }
 

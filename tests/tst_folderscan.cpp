@@ -52,21 +52,20 @@ void tst_FolderScan::walkIsBreadthFirst_data()
 {
     QTest::addColumn<QStringList>("folders");
     QTest::addColumn<QStringList>("expected");
-    // One per examined folder, one per sub-folder found, and one per level that hands a found
-    // folder up to the list of its parent level.
+    // One per examined folder, one per sub-folder found, one per folder appended.
     QTest::addColumn<int>("yields");
     QTest::newRow("no sub-folders") << QStringList{"A"} << QStringList{"A/"} << 1;
     QTest::newRow("A with B and C, B with D")
-        << QStringList{"A/B/D", "A/C"} << QStringList{"A/", "A/B/", "A/C/", "A/B/D/"} << 11;
+        << QStringList{"A/B/D", "A/C"} << QStringList{"A/", "A/B/", "A/C/", "A/B/D/"} << 10;
     QTest::newRow("upper-cased ordinal order")
         << QStringList{"A/b", "A/C", "A/_x", "A/a1"}
         << QStringList{"A/", "A/a1/", "A/b/", "A/C/", "A/_x/"} << 13;
     QTest::newRow("grouped by parent")
         << QStringList{"A/B/E", "A/B/D", "A/C/F", "A/C/G/H"}
         << QStringList{"A/", "A/B/", "A/C/", "A/B/D/", "A/B/E/", "A/C/F/", "A/C/G/", "A/C/G/H/"}
-        << 28;
+        << 22;
     QTest::newRow("hidden folders are walked")
-        << QStringList{"A/.cache/x"} << QStringList{"A/", "A/.cache/", "A/.cache/x/"} << 8;
+        << QStringList{"A/.cache/x"} << QStringList{"A/", "A/.cache/", "A/.cache/x/"} << 7;
 }
 
 void tst_FolderScan::walkIsBreadthFirst()
@@ -175,6 +174,9 @@ void tst_FolderScan::longPaths()
     QVERIFY(deep.size() >= 4000 && deep.size() < PATH_MAX - 20);
     // And a chain beyond the platform's limit: never examined, nothing fails.
     const QString tooDeep = tree.deepChain(QStringLiteral("A/over"), 250, PATH_MAX + 300);
+    // Regression: a chain of 1,500 nested one-letter folders was examined once per level above
+    // each folder, which took minutes; every level is walked once now.
+    const QString chain = tree.deepChain(QStringLiteral("A/chain"), 1, 3000);
     test::FakeServices fake;
     FolderList folders{tree.path(QStringLiteral("A/"))};
     GetSubDirectories2016(fake.services, folders, true);
@@ -183,8 +185,8 @@ void tst_FolderScan::longPaths()
         QVERIFY(QFile::encodeName(f).size() < PATH_MAX);
     std::vector<QString> paths;
     ListFolderFiles(folders, QStringLiteral("*.txt"), paths);
-    QCOMPARE(paths.size(), size_t(1));
-    QCOMPARE(paths.front(), deep + QStringLiteral("/deep.txt"));
+    QCOMPARE(tree.relative(paths),
+             tree.relative(QStringList{deep + "/deep.txt", chain + "/deep.txt"}));
     QVERIFY(fake.dialogs.shown.isEmpty());
     Q_UNUSED(tooDeep);
 }

@@ -166,17 +166,23 @@ UnprivilegedRun runAsNobody(const QString &testFunction)
         run.output = QStringLiteral("cannot prepare the unprivileged run");
         return run;
     }
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), tmp);
     env.insert(QStringLiteral("HOME"), tmp);
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                            QStringLiteral("--clear-groups"), program, testFunction});
-    process.waitForFinished(60000);
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.output = QString::fromLocal8Bit(process.readAll());
+    // The copy first; where the temporary folder forbids running programs (126, 127: could not
+    // execute), the program where it was built.
+    for (const QString &candidate : {program, QCoreApplication::applicationFilePath()}) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                QStringLiteral("--clear-groups"), candidate, testFunction});
+        process.waitForFinished(60000);
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.output += QString::fromLocal8Bit(process.readAll());
+        if (run.exitCode != 126 && run.exitCode != 127)
+            break;
+    }
     return run;
 }
 
