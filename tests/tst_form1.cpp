@@ -37,6 +37,7 @@ private slots:
     void helpTextExactly();
     void applicationTitle_data();
     void applicationTitle();
+    void fileExistsByDate();
     void skinAndPointerFiles_data();
     void skinAndPointerFiles();
     void startExtractingReachesTheRun();
@@ -337,6 +338,19 @@ void tst_Form1::applicationTitle()
     QFETCH(QString, name);
     QFETCH(QString, title);
     QCOMPARE(SetApplicationTitle(name), title);
+}
+
+void tst_Form1::fileExistsByDate()
+{
+    WindowFixture fx;
+    fx.writeProgramFile(QStringLiteral("d/a.txt"), "a");
+    const QString dir = fx.programDir();
+    QVERIFY(FileExistsByDate(dir + QStringLiteral("/d/a.txt")));
+    QVERIFY(FileExistsByDate(dir + QStringLiteral("/d"))); // a folder counts too
+    QVERIFY(!FileExistsByDate(dir + QStringLiteral("/d/b.txt")));
+    QVERIFY(!FileExistsByDate(QString()));
+    QVERIFY(QFile::link(dir + QStringLiteral("/gone"), dir + QStringLiteral("/dangling")));
+    QVERIFY(!FileExistsByDate(dir + QStringLiteral("/dangling")));
 }
 
 void tst_Form1::skinAndPointerFiles_data()
