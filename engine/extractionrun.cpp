@@ -1,12 +1,141 @@
 #include "engine/extractionrun.h"
 
+#include "engine/fileextraction.h"
+#include "platform/numeric.h"
+#include "platform/paths.h"
+#include "platform/steps.h"
+
+#include <optional>
+
 namespace corvane {
 
-// Placeholder until the run lands.
+namespace {
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
 void ExtractionRun::PushButton3_Click()
 {
-    if (m_files.pathCount() == 0)
-        m_services.message(QStringLiteral("No files added."));
+    if (m_isExtracting) // step 100
+        return;
+    m_isExtracting = true; // step 102
+    StepRunner steps(m_services.dialogs,
+                     location(QStringLiteral("Form1"), QStringLiteral("PushButton3_Click")));
+    bool numbers = false;
+    steps.step(104,
+               [&] { numbers = isNumeric(m_options.text1()) && isNumeric(m_options.text2()); });
+    bool empty = false;
+    if (numbers)
+        steps.step(106, [&] { empty = m_files.pathCount() == 0; });
+    if (!numbers)
+        steps.step(
+            220, [&] { m_services.message(QStringLiteral("You must use numbers for A and B.")); });
+    else if (empty)
+        steps.step(218, [&] { m_services.message(QStringLiteral("No files added.")); });
+    else
+        extractAll(steps);
+    m_isExtracting = false; // step 222
+}
+
+void ExtractionRun::extractAll(StepRunner &steps)
+{
+    RunState run;
+    int count = 0;
+    steps.step(108, [&] { count = m_files.pathCount(); }); // taken once
+    for (int i = 1; i <= count; ++i)
+        extractItem(steps, i, count, run);
+    finishRun(steps, run);
+}
+
+void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &run)
+{
+    QString path;
+    // An entry that vanished while the run yielded has no file to read: go on with the next.
+    if (!steps.step(110, [&] { path = m_files.pathAt(i); }))
+        return;
+    const QString name = FileNameFromPath(path);
+    steps.step(112, [&] { m_services.progress.setValue(double(i) * 100.0 / double(count)); });
+    steps.step(114, [&] { m_services.progress.setText(QStringLiteral("Processing: ") + name); });
+    steps.step(116, [&] { m_services.pump.yield(); });
+    steps.step(118, [&] { m_services.pointer.set(PointerBusy); });
+    FileQuery query;
+    // A count whose conversion failed counts as 0 for this file.
+    steps.step(120, [&] { query.above = toInt32(m_options.text1()); });
+    steps.step(122, [&] { query.below = toInt32(m_options.text2()); });
+
+    int readStep = 0;
+    if (m_options.option1()) { // step 124
+        query.byText = true;
+        query.find = m_options.text10();
+        if (query.find.isEmpty()) // step 128: no hit
+            return;
+        readStep = 130;
+    } else if (m_options.option2()) { // step 146
+        query.byText = false;
+        steps.step(148, [&] { query.line = toInt32(m_options.text3()); });
+        if (query.line <= 0) // step 150
+            return;
+        readStep = 152;
+    } else {
+        return;
+    }
+    query.include = m_options.check1() == 1;
+
+    std::optional<FileExtraction> found;
+    steps.step(readStep, [&] {
+        FileSource source(path);
+        found = extractFile(source, query);
+    });
+    if (!found || found->hit <= 0) // step 150
+        return;
+    const FileExtraction &x = *found;
+    if (x.startPastEnd) {
+        run.warningShown = true; // step 172
+        steps.step(174, [&] {
+            m_services.message(name + QStringLiteral(" You are starting at line ") + number(x.hit) +
+                               QStringLiteral(" but the total number of lines is ") +
+                               number(x.lineCount) + QStringLiteral(". Please correct"));
+        });
+    } else if (x.aboveTooMany) {
+        run.warningShown = true; // step 176
+        steps.step(178, [&] {
+            m_services.message(name + QStringLiteral(" Number of lines above is ") +
+                               number(x.above) +
+                               QStringLiteral(" which is greater than the starting line of ") +
+                               number(x.hit) + QStringLiteral(". Please correct."));
+        });
+    }
+    if (x.belowPastEnd) {
+        run.warningShown = true; // step 188
+        steps.step(190, [&] {
+            m_services.message(name + QStringLiteral(" You are looking to extract (below) lines ") +
+                               number(x.hit) + QStringLiteral(" to ") + number(x.hit + x.below) +
+                               QStringLiteral(" but there are only ") + number(x.lineCount) +
+                               QStringLiteral(" lines in the file."));
+        });
+    }
+    run.rows.insert(run.rows.end(), x.lines.begin(), x.lines.end());
+}
+
+void ExtractionRun::finishRun(StepRunner &steps, RunState &run)
+{
+    if (run.rows.empty()) { // step 196
+        steps.step(208, [&] { m_services.message(QStringLiteral("Nothing was extracted.")); });
+    } else if (!run.warningShown) {
+        // Steps 200 to 206: every result line is a row, and the run's block ends in an empty row.
+        steps.step(200, [&] {
+            run.rows.emplace_back();
+            m_results.append(std::move(run.rows));
+        });
+    }
+    steps.step(210, [&] { m_services.pointer.set(PointerDefault); });
+    steps.step(212, [&] { m_services.progress.setValue(0); });
+    steps.step(214, [&] { m_services.progress.setText(kIdleProgressCaption); });
+    steps.step(216, [&] { m_services.message(QStringLiteral("Done.")); });
 }
 
 } // namespace corvane

@@ -6,7 +6,11 @@
 #include "engine/resultsmodel.h"
 #include "platform/services.h"
 
+#include <vector>
+
 namespace corvane {
+
+class StepRunner;
 
 class ExtractionRun
 {
@@ -21,6 +25,17 @@ public:
     bool isExtracting() const { return m_isExtracting; }
 
 private:
+    // What one run gathers: the result lines (the rows to come) and whether a warning showed.
+    struct RunState
+    {
+        std::vector<QString> rows;
+        bool warningShown = false;
+    };
+
+    void extractAll(StepRunner &steps);
+    void extractItem(StepRunner &steps, int i, int count, RunState &run);
+    void finishRun(StepRunner &steps, RunState &run);
+
     Services &m_services;
     const PathList &m_files;
     const OptionSource &m_options;

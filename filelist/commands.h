@@ -11,8 +11,11 @@ namespace corvane {
 void PushButton6_Click(Services &services, FileListModel &files); // Add Text File(s)
 void PushButton1_Click(Services &services, FileListModel &files); // Add All File(s) In Folder
 
-// Drag and drop on the file list. DragOver: false refuses the drop (no file URLs).
+// Drag and drop on the file list. DragOver: false refuses the drop (no local file URLs).
 bool ListView1_OLEDragOver(const QMimeData &data);
 void ListView1_OLEDragDrop(Services &services, FileListModel &files, const QMimeData &data);
+
+// The folder browser opening at startFolder: the chosen folder, or the empty text on cancel.
+QString BrowseForFolder(Services &services, const QString &title, const QString &startFolder);
 
 } // namespace corvane

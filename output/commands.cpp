@@ -1,10 +1,91 @@
 #include "output/commands.h"
 
+#include "output/alignedtext.h"
+#include "output/clipboardtext.h"
+#include "output/listsource.h"
+#include "output/spreadsheet.h"
+#include "platform/steps.h"
+
+#include <QFileInfo>
+
 namespace corvane {
 
-// Placeholders until the output commands land.
-void PushButton2_Click(Services &, const ResultsModel &) {}
-void PushButton18_Click(Services &, const ResultsModel &) {}
-void PushButton12_Click(Services &, const ResultsModel &) {}
+namespace {
+
+StepRunner formSteps(Services &services, const char *procedure)
+{
+    return StepRunner(services.dialogs,
+                      location(QStringLiteral("Form1"), QString::fromLatin1(procedure)));
+}
+
+const QString kCopied =
+    QStringLiteral("Results have been copied to the clipboard.\r\rClick a text area where you "
+                   "normally type and press Ctrl+V to paste the clipboard.");
+const QString kClipboardLocked =
+    QStringLiteral("The results were not copied: another program kept the clipboard locked. "
+                   "Please try again in a moment.");
+
+} // namespace
+
+void PushButton2_Click(Services &services, const ResultsModel &results)
+{
+    StepRunner steps = formSteps(services, "PushButton2_Click");
+    QString path;
+    steps.step(114, [&] {
+        path = services.dialogs.saveFile(QStringLiteral("Save"),
+                                         QStringLiteral("Text Files (*.txt)|*.txt|All Files "
+                                                        "(*.*)|*.*|"));
+    });
+    if (path.isEmpty())
+        return;
+    // Anything at the path counts, a folder too: the writer then says why it cannot be replaced.
+    if (QFileInfo::exists(path) &&
+        services.message(QStringLiteral("Are you sure you wish to overwrite ") + path +
+                             QStringLiteral(" ?"),
+                         Buttons::YesNo) != Answer::Yes)
+        return;
+    services.pointer.set(PointerBusy);
+    bool written = false;
+    steps.step(130, [&] {
+        written = SaveListviewProperlySpaced(ResultsListSource(results), path, &services.progress,
+                                             services.pump, services.dialogs);
+    });
+    services.pointer.set(PointerDefault);
+    if (written)
+        services.message(QStringLiteral("Done."));
+}
+
+void PushButton18_Click(Services &services, const ResultsModel &results)
+{
+    StepRunner steps = formSteps(services, "PushButton18_Click");
+    services.progress.setText(QStringLiteral("Copying text to clipboard.. please wait.."));
+    services.pointer.set(PointerBusy);
+    bool placed = false;
+    const bool built = steps.step(110, [&] {
+        placed =
+            CopyListviewToClipboard(ResultsListSource(results), services.pump, services.clipboard);
+    });
+    // A copy that failed was reported already, or is said now; never claimed as done.
+    if (built)
+        services.message(placed ? kCopied : kClipboardLocked);
+    services.pointer.set(PointerDefault);
+    services.progress.setText(kIdleProgressCaption);
+}
+
+void PushButton12_Click(Services &services, const ResultsModel &results)
+{
+    StepRunner steps = formSteps(services, "PushButton12_Click");
+    bool installed = false;
+    steps.step(100, [&] { installed = SaveResultsAsExcelFileIsExcelInstalled(services); });
+    if (!installed) {
+        services.message(kNoSpreadsheetForFeature);
+        return;
+    }
+    if (results.count() == 0)
+        return;
+    services.pointer.set(PointerBusy);
+    showListAsWorkbook(ResultsListSource(results), services, steps);
+    services.pointer.set(PointerDefault);
+}
 
 } // namespace corvane

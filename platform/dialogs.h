@@ -2,12 +2,21 @@
 // The dialogs seam: every message box, input box, file dialog and folder browser of the
 // program goes through this interface, so tests can script the answers.
 #include <QString>
+#include <stdexcept>
 
 namespace corvane {
 
 enum class Buttons { Ok, YesNo };
 enum class Icon { None, Warning };
 enum class Answer { Ok, Yes, No };
+
+// Thrown by Dialogs::openFiles when the selection does not fit the dialog's result buffer.
+// Qt's dialog has no such limit; the type lets a dialog that has one say so.
+class FileDialogBufferTooSmall : public std::runtime_error
+{
+public:
+    FileDialogBufferTooSmall() : std::runtime_error("file dialog result buffer too small") {}
+};
 
 class Dialogs
 {

@@ -111,9 +111,13 @@ void tst_Conventions::toBoolean()
 void tst_Conventions::errorReportText()
 {
     const QString text = corvane::errorReportText(
-        QStringLiteral("File not found"), location(QStringLiteral("Form1"), QStringLiteral("PushButton3_Click")), 130);
-    QCOMPARE(text, QStringLiteral("File not found\r\nin Corvane2021/08/31.Form1.PushButton3_Click at line 130\r\r"
-                                  "Please email screenshot of this message to ") + supportAddress());
+        QStringLiteral("File not found"),
+        location(QStringLiteral("Form1"), QStringLiteral("PushButton3_Click")), 130);
+    QCOMPARE(text,
+             QStringLiteral(
+                 "File not found\r\nin Corvane2021/08/31.Form1.PushButton3_Click at line 130\r\r"
+                 "Please email screenshot of this message to ") +
+                 supportAddress());
 }
 
 void tst_Conventions::stepRunnerReportsAndGoesOn()

@@ -1,0 +1,165 @@
+// corvane-bench modes "scan" and "drop": the very code of "Add All File(s) In Folder" and of a
+// drop on the file list, run headless on a real file list model shown in a real list view.
+#include "bench/bench.h"
+#include "filelist/commands.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QMimeData>
+#include <QTreeView>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace corvane::bench {
+
+namespace {
+
+// Answers the prompt and the folder browser as told; shows every other box on stderr.
+class AnsweringDialogs : public Dialogs
+{
+public:
+    QString extension, folder;
+    Answer messageBox(const QString &text, const QString &, Buttons, Icon) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(text));
+        return Answer::No;
+    }
+    QString inputBox(const QString &, const QString &, const QString &) override
+    {
+        return extension;
+    }
+    QString openFiles(const QString &, const QString &) override { return {}; }
+    QString saveFile(const QString &, const QString &) override { return {}; }
+    QString browseForFolder(const QString &, const QString &) override { return folder; }
+};
+
+class MapSettings : public SettingsStore
+{
+public:
+    QString read(const QString &key, const QString &defaultValue) override
+    {
+        return m_values.value(key, defaultValue);
+    }
+    void write(const QString &key, const QString &value) override { m_values[key] = value; }
+
+private:
+    QMap<QString, QString> m_values;
+};
+
+class NoClipboard : public Clipboard
+{
+public:
+    bool clear() override { return true; }
+    bool setText(const QString &) override { return true; }
+};
+
+class NoDesktop : public Desktop
+{
+public:
+    bool openPath(const QString &) override { return false; }
+    bool hasSpreadsheetProgram() override { return false; }
+};
+
+// The window's pump, timing the longest stretch in which the window could not answer.
+class TimingPump : public EventPump
+{
+public:
+    TimingPump() { m_since.start(); }
+    void yield() override
+    {
+        m_longest = std::max(m_longest, m_since.nsecsElapsed());
+        m_inner.yield();
+        m_since.restart();
+    }
+    double longestMs() const { return std::max(m_longest, m_since.nsecsElapsed()) / 1e6; }
+
+private:
+    QtEventPump m_inner;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+// Runs one command on a file list shown in a list view, prints what it appended and the figures.
+int measure(const std::function<void(Services &, FileListModel &, AnsweringDialogs &)> &command,
+            AnsweringDialogs &dialogs)
+{
+    TimingPump pump;
+    PlainWindowPointer pointer;
+    PlainProgressBar progress;
+    NoClipboard clipboard;
+    NoDesktop desktop;
+    MapSettings settings;
+    Services services{dialogs,   pump,    pointer,  progress,
+                      clipboard, desktop, settings, QCoreApplication::applicationDirPath()};
+    FileListModel files;
+    QTreeView view;
+    view.setUniformRowHeights(true);
+    view.setRootIsDecorated(false);
+    view.setModel(&files);
+    view.resize(640, 480);
+    view.show();
+    QElapsedTimer insertion;
+    qint64 insertNs = 0;
+    QObject::connect(&files, &QAbstractItemModel::rowsAboutToBeInserted,
+                     [&] { insertion.start(); });
+    QObject::connect(&files, &QAbstractItemModel::rowsInserted,
+                     [&] { insertNs = std::max(insertNs, insertion.nsecsElapsed()); });
+
+    QElapsedTimer wall;
+    wall.start();
+    command(services, files, dialogs);
+    const double wallS = wall.nsecsElapsed() / 1e9;
+    QElapsedTimer repaint;
+    repaint.start();
+    QCoreApplication::processEvents();
+    const double repaintMs = repaint.nsecsElapsed() / 1e6;
+
+    QByteArray out;
+    for (const QString &path : files.rows())
+        out += path.toUtf8() + '\n';
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fprintf(stderr, "longest_without_yield_ms=%.1f insert_ms=%.1f repaint_ms=%.1f\n",
+                 pump.longestMs(), insertNs / 1e6, repaintMs);
+    std::printf("paths=%d wall_s=%.3f peak_rss_mib=%.1f\n", files.count(), wallS, peakRssMiB());
+    return 0;
+}
+
+int scan(const QStringList &args)
+{
+    if (args.size() != 3 || args[0] != QLatin1String("--ext")) {
+        std::fprintf(stderr, "usage: scan --ext EXT DIR\n");
+        return 2;
+    }
+    AnsweringDialogs dialogs;
+    dialogs.extension = args[1];
+    dialogs.folder = args[2];
+    return measure(
+        [](Services &s, FileListModel &f, AnsweringDialogs &) { PushButton1_Click(s, f); },
+        dialogs);
+}
+
+int drop(const QStringList &args)
+{
+    QList<QUrl> urls;
+    for (const QString &path : args)
+        urls << QUrl::fromLocalFile(path);
+    QMimeData data;
+    data.setUrls(urls);
+    AnsweringDialogs dialogs;
+    return measure([&](Services &s, FileListModel &f,
+                       AnsweringDialogs &) { ListView1_OLEDragDrop(s, f, data); },
+                   dialogs);
+}
+
+const bool registeredScan = registerMode(
+    QStringLiteral("scan"),
+    QStringLiteral("scan --ext EXT DIR   paths \"Add All File(s) In Folder\" adds"), scan);
+const bool registeredDrop =
+    registerMode(QStringLiteral("drop"),
+                 QStringLiteral("drop PATH...         paths a drop of PATH... adds"), drop);
+
+} // namespace
+
+} // namespace corvane::bench

@@ -1,0 +1,157 @@
+// corvane-bench modes for the results output: the very output code, headless, on rows read from
+// a file (UTF-8, one row per line, LF), as the one-column results list headed "Results".
+#include "bench/bench.h"
+#include "engine/resultsmodel.h"
+#include "output/alignedtext.h"
+#include "output/clipboardtext.h"
+#include "output/columns.h"
+#include "output/listsource.h"
+#include "output/savefile.h"
+#include "output/workbook.h"
+#include "platform/dialogs.h"
+#include "platform/eventpump.h"
+#include "platform/progress.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+
+namespace corvane::bench {
+
+namespace {
+
+// Message boxes go to stderr; questions are answered No.
+class PrintingDialogs : public Dialogs
+{
+public:
+    Answer messageBox(const QString &text, const QString &title, Buttons buttons, Icon) override
+    {
+        std::fprintf(stderr, "[%s] %s\n", qPrintable(title), qPrintable(text));
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+    }
+    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFiles(const QString &, const QString &) override { return {}; }
+    QString saveFile(const QString &, const QString &) override { return {}; }
+    QString browseForFolder(const QString &, const QString &) override { return {}; }
+};
+
+bool loadRows(const QString &path, ResultsModel &results)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(path),
+                     qPrintable(file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    std::vector<QString> rows;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        rows.push_back(QString::fromUtf8(bytes.constData() + start, end - start));
+        start = end + 1;
+    }
+    results.setHeaderText(QStringLiteral("Results"));
+    results.append(std::move(rows));
+    return true;
+}
+
+int report(int rows, const QElapsedTimer &timer, bool ok)
+{
+    std::printf("rows=%d wall_s=%.3f peak_rss_mib=%.1f\n", rows, timer.nsecsElapsed() / 1e9,
+                peakRssMiB());
+    return ok ? 0 : 1;
+}
+
+// Runs one mode: loads the rows, then times body(list, out) alone.
+template <class Body> int runMode(const QStringList &args, Body body)
+{
+    if (args.size() != 2) {
+        std::fprintf(stderr, "expected ROWSFILE OUT\n");
+        return 2;
+    }
+    ResultsModel results;
+    if (!loadRows(args[0], results))
+        return 2;
+    const ResultsListSource list(results);
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = body(list, args[1]);
+    return report(results.count(), timer, ok);
+}
+
+bool saveFailed(const QString &failure)
+{
+    if (failure.isEmpty())
+        return false;
+    std::fprintf(stderr, "%s\n", qPrintable(failure));
+    return true;
+}
+
+int saveText(const QStringList &args)
+{
+    return runMode(args, [](const ListSource &list, const QString &out) {
+        PrintingDialogs dialogs;
+        QtEventPump pump;
+        PlainProgressBar bar;
+        return SaveListviewProperlySpaced(list, out, &bar, pump, dialogs);
+    });
+}
+
+// The yardstick: the same bytes with a plain QFile, line by line, without seams or yields.
+int saveTextPlain(const QStringList &args)
+{
+    return runMode(args, [](const ListSource &list, const QString &out) {
+        QtEventPump pump;
+        const std::vector<int> widths = measureColumns(list, pump, HeaderWidths::Count);
+        QFile file(out);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        QString line;
+        appendPadded(line, list.headerText(1), widths[0]);
+        file.write(line.toUtf8() + "\r\n");
+        for (int r = 1; r <= list.rowCount(); ++r) {
+            line.resize(0);
+            appendPadded(line, list.cellText(r, 1), widths[0]);
+            line += QStringLiteral("\r\n");
+            file.write(line.toUtf8());
+        }
+        return file.flush();
+    });
+}
+
+int clipboardText(const QStringList &args)
+{
+    return runMode(args, [](const ListSource &list, const QString &out) {
+        QtEventPump pump;
+        return !saveFailed(saveWholeFile(out, ClipboardText(list, pump).toUtf8()));
+    });
+}
+
+int workbook(const QStringList &args)
+{
+    return runMode(args, [](const ListSource &list, const QString &out) {
+        QtEventPump pump;
+        const WorkbookPlan plan = planWorkbook(list);
+        if (saveFailed(plan.problem))
+            return false;
+        const WorkbookBytes built = buildWorkbook(list, plan, pump);
+        return !saveFailed(built.failure) && !saveFailed(saveWholeFile(out, built.bytes));
+    });
+}
+
+const bool registered =
+    registerMode(QStringLiteral("save-text"), QStringLiteral("save-text ROWSFILE OUT"), saveText) &&
+    registerMode(QStringLiteral("save-text-plain"),
+                 QStringLiteral("save-text-plain ROWSFILE OUT   (plain QFile yardstick)"),
+                 saveTextPlain) &&
+    registerMode(QStringLiteral("clipboard-text"), QStringLiteral("clipboard-text ROWSFILE OUT"),
+                 clipboardText) &&
+    registerMode(QStringLiteral("workbook"), QStringLiteral("workbook ROWSFILE OUT.xlsx"),
+                 workbook);
+
+} // namespace
+
+} // namespace corvane::bench

@@ -1,0 +1,119 @@
+#include "engine/bytesource.h"
+
+#include "platform/steps.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvane {
+
+namespace {
+
+QString describeErrno(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("File not found");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Permission denied");
+    default:
+        return QStringLiteral("Path/File access error (%1)")
+            .arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+// Null when the mode is a regular file, else what the path is instead.
+QString notRegular(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return QString();
+    if (S_ISDIR(mode))
+        return QStringLiteral("Path is a folder, not a file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("Path is a pipe (FIFO), not a regular file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("Path is a socket, not a regular file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("Path is a device, not a regular file");
+    return QStringLiteral("Path is not a regular file");
+}
+
+} // namespace
+
+FileSource::FileSource(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info
+    {
+    };
+    if (path.isEmpty() || ::stat(name.constData(), &info) != 0)
+        throw StepFailure(describeErrno(path.isEmpty() ? ENOENT : errno));
+    if (const QString what = notRegular(info.st_mode); !what.isNull())
+        throw StepFailure(what);
+    m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (m_fd < 0)
+        throw StepFailure(describeErrno(errno));
+    // The path may have been swapped between stat and open: judge what was opened.
+    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const QString what = notRegular(info.st_mode);
+        ::close(m_fd);
+        m_fd = -1;
+        throw StepFailure(what.isNull() ? describeErrno(errno) : what);
+    }
+    m_size = info.st_size;
+}
+
+FileSource::~FileSource()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+qsizetype FileSource::read(char *into, qsizetype max)
+{
+    for (;;) {
+        const ssize_t got = ::read(m_fd, into, size_t(max));
+        if (got >= 0)
+            return qsizetype(got);
+        if (errno != EINTR)
+            throw StepFailure(describeErrno(errno));
+    }
+}
+
+void FileSource::rewind()
+{
+    if (::lseek(m_fd, 0, SEEK_SET) != 0)
+        throw StepFailure(describeErrno(errno));
+}
+
+qsizetype MemorySource::read(char *into, qsizetype max)
+{
+    qsizetype n = std::min(max, m_bytes.size() - m_at);
+    if (!m_pieces.empty()) {
+        n = std::min(n, std::max<qsizetype>(1, m_pieces[m_piece]));
+        m_piece = (m_piece + 1) % m_pieces.size();
+    }
+    std::memcpy(into, m_bytes.constData() + m_at, size_t(n));
+    m_at += n;
+    return n;
+}
+
+QByteArray readAllBytes(const QString &path)
+{
+    FileSource source(path);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(source.size()));
+    char chunk[65536];
+    while (const qsizetype got = source.read(chunk, sizeof chunk))
+        bytes.append(chunk, got);
+    return bytes;
+}
+
+} // namespace corvane

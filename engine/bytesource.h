@@ -1,0 +1,65 @@
+#pragma once
+// Where the reading takes its bytes from: a file on disk, or memory (tests and the fuzzer,
+// which also choose the size of every piece handed out).
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace corvane {
+
+class ByteSource
+{
+public:
+    virtual ~ByteSource() = default;
+    // Reads up to max bytes; 0 only at the end. Throws StepFailure when reading fails.
+    virtual qsizetype read(char *into, qsizetype max) = 0;
+    // Starts again at the first byte.
+    virtual void rewind() = 0;
+};
+
+// A regular file, read with plain read(2). The path is looked at with stat before it is
+// opened, and opened non-blocking, so a folder, FIFO, socket or device in the list fails
+// with a clear description instead of blocking.
+class FileSource : public ByteSource
+{
+public:
+    explicit FileSource(const QString &path); // throws StepFailure
+    ~FileSource() override;
+    FileSource(const FileSource &) = delete;
+    FileSource &operator=(const FileSource &) = delete;
+
+    qsizetype read(char *into, qsizetype max) override;
+    void rewind() override;
+    qint64 size() const { return m_size; }
+
+private:
+    int m_fd = -1;
+    qint64 m_size = 0;
+};
+
+// Bytes in memory, handed out in pieces whose sizes repeat `pieces` (whole when empty).
+class MemorySource : public ByteSource
+{
+public:
+    explicit MemorySource(QByteArray bytes, std::vector<qsizetype> pieces = {})
+        : m_bytes(std::move(bytes)), m_pieces(std::move(pieces))
+    {
+    }
+    qsizetype read(char *into, qsizetype max) override;
+    void rewind() override
+    {
+        m_at = 0;
+        m_piece = 0;
+    }
+
+private:
+    QByteArray m_bytes;
+    std::vector<qsizetype> m_pieces;
+    qsizetype m_at = 0;
+    size_t m_piece = 0;
+};
+
+// Every byte of a regular file (the reference readings use this).
+QByteArray readAllBytes(const QString &path);
+
+} // namespace corvane

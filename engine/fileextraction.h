@@ -1,0 +1,44 @@
+#pragma once
+// The extraction of one file in one streaming pass: finds the hit line (the first line that
+// contains the search text, letter case ignored, or a fixed line number) and takes the lines
+// above it, the hit line and the lines below it, reading no further than that. It gives the
+// same answers as reading the whole text and asking LineAt / LinesAbove / LinesBelow.
+#include "engine/bytesource.h"
+#include "engine/encoding.h"
+
+#include <QString>
+#include <vector>
+
+namespace corvane {
+
+struct FileQuery
+{
+    bool byText = true;
+    QString find;     // by text: not empty
+    qint64 line = 0;  // by line number: the hit line, above 0
+    qint64 above = 0; // A
+    qint64 below = 0; // B
+    bool include = false;
+};
+
+struct FileExtraction
+{
+    qint64 hit = 0;        // 1-based; 0 when the file has no hit
+    qint64 lineCount = -1; // known when a window reached past the end, else -1
+    qint64 above = 0;      // A and B as used for this file (lowered in find-by-text mode)
+    qint64 below = 0;
+    // By line number: the hit line lies past the end / A reaches above line 1 /
+    // the lines below reach past the end.
+    bool startPastEnd = false;
+    bool aboveTooMany = false;
+    bool belowPastEnd = false;
+    std::vector<QString> lines; // above (oldest first), the hit line, below
+    Encoding encoding = Encoding::Utf8;
+};
+
+FileExtraction extractFile(ByteSource &source, const FileQuery &query);
+
+// The same answers from the whole text, through the line functions (for tests and fuzzing).
+FileExtraction extractFromText(const QString &text, const FileQuery &query);
+
+} // namespace corvane

@@ -1,0 +1,261 @@
+#pragma once
+// One forward pass over the lines of a text that arrives in pieces. The buffer holds the
+// line being read and the lines the caller asked to keep above it, nothing more, so memory
+// follows what is extracted rather than the file (lines are held whole while they are read).
+// Units are raw bytes (UTF-8, Windows-1252) or decoded UTF-16.
+#include "engine/asciisearch.h"
+
+#include <QStringView>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+template <class Unit> class UnitFeed
+{
+public:
+    virtual ~UnitFeed() = default;
+    // Writes up to max units; 0 only at the end of the text.
+    virtual qsizetype fill(Unit *out, qsizetype max) = 0;
+};
+
+namespace lines {
+
+inline qsizetype findLF(const char *p, qsizetype from, qsizetype to)
+{
+    const void *at = from < to ? std::memchr(p + from, '\n', size_t(to - from)) : nullptr;
+    return at ? static_cast<const char *>(at) - p : -1;
+}
+inline qsizetype findLF(const char16_t *p, qsizetype from, qsizetype to)
+{
+    const qsizetype at = QStringView(p + from, to - from).indexOf(u'\n');
+    return at < 0 ? -1 : from + at;
+}
+template <class Unit> qsizetype findLastLF(const Unit *p, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = to; i > from; --i)
+        if (p[i - 1] == Unit('\n'))
+            return i - 1;
+    return -1;
+}
+inline qsizetype findLastLF(const char *p, qsizetype from, qsizetype to)
+{
+    const void *at = from < to ? ::memrchr(p + from, '\n', size_t(to - from)) : nullptr;
+    return at ? static_cast<const char *>(at) - p : -1;
+}
+inline qsizetype countLF(const char *p, qsizetype from, qsizetype to)
+{
+    return countLineFeeds(p + from, to - from);
+}
+inline qsizetype countLF(const char16_t *p, qsizetype from, qsizetype to)
+{
+    return std::count(p + from, p + to, u'\n');
+}
+inline qint64 passLF(const char *p, qsizetype n, qint64 wanted, qsizetype &after)
+{
+    return passLineFeeds(p, n, wanted, after);
+}
+inline qint64 passLF(const char16_t *p, qsizetype n, qint64 wanted, qsizetype &after)
+{
+    qint64 passed = 0;
+    after = wanted <= 0 ? 0 : n;
+    for (qsizetype i = 0; i < n && passed < wanted; ++i)
+        if (p[i] == u'\n' && ++passed == wanted)
+            after = i + 1;
+    return passed;
+}
+// End of the line's text: a CR just before its LF belongs to the break.
+template <class Unit>
+qsizetype contentEnd(const Unit *p, qsizetype start, qsizetype lf, bool isBreak)
+{
+    return isBreak && lf > start && p[lf - 1] == Unit('\r') ? lf - 1 : lf;
+}
+
+} // namespace lines
+
+template <class Unit> class LineScanner
+{
+public:
+    using View = std::basic_string_view<Unit>;
+
+    explicit LineScanner(UnitFeed<Unit> &feed, qsizetype chunk = qsizetype(1) << 20)
+        : m_feed(feed), m_chunk(chunk)
+    {
+    }
+
+    // How many lines above the cursor must survive refills (for the lines above a hit).
+    void setRetain(qint64 lines) { m_retain = lines; }
+    qint64 lineNumber() const { return m_breaks + 1; }
+    bool finished() const { return m_finished; }
+    // The number of lines of the text; valid once finished().
+    qint64 lineCount() const { return m_any ? m_breaks + 1 : 0; }
+
+    // True when a line starts at the cursor.
+    bool atLine()
+    {
+        if (m_finished)
+            return false;
+        if (m_pos < m_size || m_breaks > 0 || refill())
+            return true;
+        m_finished = true; // an empty text has no line
+        return false;
+    }
+
+    // The line at the cursor, without its break; moves past it. Valid until the next call.
+    bool next(View &line)
+    {
+        if (m_finished)
+            return false;
+        qsizetype from = m_pos;
+        for (;;) {
+            const qsizetype lf = lines::findLF(m_buf.get(), from, m_size);
+            if (lf >= 0) {
+                const qsizetype end = lines::contentEnd(m_buf.get(), m_pos, lf, true);
+                line = View(m_buf.get() + m_pos, size_t(end - m_pos));
+                m_pos = lf + 1;
+                ++m_breaks;
+                return true;
+            }
+            const qsizetype scanned = m_size - m_pos;
+            if (!refill()) {
+                m_finished = true;
+                if (!m_any)
+                    return false;
+                line = View(m_buf.get() + m_pos, size_t(m_size - m_pos));
+                m_pos = m_size;
+                return true;
+            }
+            from = m_pos + scanned;
+        }
+    }
+
+    // Passes up to k lines without keeping them; returns how many line breaks it passed.
+    qint64 skip(qint64 k)
+    {
+        qint64 passed = 0;
+        while (passed < k && !m_finished) {
+            qsizetype after = 0;
+            const qint64 got =
+                lines::passLF(m_buf.get() + m_pos, m_size - m_pos, k - passed, after);
+            passed += got;
+            m_breaks += got;
+            m_pos += after;
+            if (passed == k)
+                break;
+            // The rest of the buffer is the start of a line that is not wanted.
+            m_pos = m_size;
+            if (!refill())
+                m_finished = true;
+        }
+        return passed;
+    }
+
+    // Moves the cursor to the first line, from the cursor on, that the finder accepts.
+    // finder.firstLine(buf, from, end) sees whole lines only (the last may end at `end`
+    // without a break when the text ends there) and returns the start of the line, or -1.
+    template <class Finder> bool find(Finder &finder)
+    {
+        while (!m_finished) {
+            qsizetype end = m_size;
+            if (!m_eof) {
+                const qsizetype lastLF = lines::findLastLF(m_buf.get(), m_pos, m_size);
+                end = lastLF < 0 ? m_pos : lastLF + 1;
+            }
+            if (end > m_pos) {
+                const qsizetype start = finder.firstLine(m_buf.get(), m_pos, end, m_eof);
+                if (start >= 0) {
+                    m_breaks += lines::countLF(m_buf.get(), m_pos, start);
+                    m_pos = start;
+                    return true;
+                }
+                m_breaks += lines::countLF(m_buf.get(), m_pos, end);
+                m_pos = end;
+            }
+            if (m_eof)
+                m_finished = true;
+            else
+                refill(); // at the end, the last line is searched on the next round
+        }
+        return false;
+    }
+
+    // Up to n lines just above the cursor, oldest first, as far as they were retained.
+    std::vector<View> linesAbove(qint64 n) const
+    {
+        std::vector<View> out;
+        qsizetype end = m_pos; // just past the LF of the line above
+        while (qint64(out.size()) < n && end > 0) {
+            const qsizetype lf = end - 1;
+            const qsizetype prev = lines::findLastLF(m_buf.get(), 0, lf);
+            const qsizetype start = prev + 1;
+            const qsizetype stop = lines::contentEnd(m_buf.get(), start, lf, true);
+            out.push_back(View(m_buf.get() + start, size_t(stop - start)));
+            end = start;
+        }
+        std::reverse(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    // Start of the oldest line that must survive: `m_retain` lines above the cursor.
+    qsizetype retainedStart() const
+    {
+        if (m_retain <= 0)
+            return m_pos;
+        qsizetype at = m_pos;
+        for (qint64 found = 0; found <= m_retain; ++found) {
+            const qsizetype lf = lines::findLastLF(m_buf.get(), 0, at);
+            if (lf < 0)
+                return 0;
+            at = lf;
+        }
+        return at + 1;
+    }
+
+    bool refill()
+    {
+        if (m_eof)
+            return false;
+        const qsizetype keep = retainedStart();
+        if (keep > 0) {
+            std::memmove(m_buf.get(), m_buf.get() + keep, size_t(m_size - keep) * sizeof(Unit));
+            m_size -= keep;
+            m_pos -= keep;
+        }
+        // Read at least as much as is held, so rescans of a growing line stay linear.
+        const qsizetype want = std::max(m_chunk, m_size);
+        if (m_size + want > m_capacity) {
+            const qsizetype capacity = std::max(m_size + want, m_capacity * 2);
+            std::unique_ptr<Unit[]> grown(new Unit[size_t(capacity)]);
+            if (m_size)
+                std::memcpy(grown.get(), m_buf.get(), size_t(m_size) * sizeof(Unit));
+            m_buf = std::move(grown);
+            m_capacity = capacity;
+        }
+        const qsizetype got = m_feed.fill(m_buf.get() + m_size, want);
+        if (got == 0) {
+            m_eof = true;
+            return false;
+        }
+        m_size += got;
+        m_any = true;
+        return true;
+    }
+
+    UnitFeed<Unit> &m_feed;
+    qsizetype m_chunk;
+    std::unique_ptr<Unit[]> m_buf;
+    qsizetype m_capacity = 0;
+    qsizetype m_size = 0;
+    qsizetype m_pos = 0; // the cursor: start of the next line
+    qint64 m_breaks = 0; // line breaks before the cursor
+    qint64 m_retain = 0;
+    bool m_eof = false;      // the feed has nothing more
+    bool m_any = false;      // the text is not empty
+    bool m_finished = false; // every line has been passed
+};
+
+} // namespace corvane

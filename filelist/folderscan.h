@@ -1,0 +1,51 @@
+#pragma once
+// The folder scan: the breadth-first walk that turns one folder into the list of its folders,
+// and the file listing that turns that list into the paths the add commands append.
+#include "platform/services.h"
+
+#include <QString>
+#include <vector>
+
+namespace corvane {
+
+// Folder paths, each ending in a separator.
+using FolderList = std::vector<QString>;
+
+// One file found by the listing: its name, and whether its attribute word is exactly hidden
+// plus archive (a plain dot-file), which the file listing leaves out.
+struct ListedFile
+{
+    QString name;
+    bool plainHidden = false;
+};
+
+// The attribute word of a path (see rawfolder.h), or -1 when it cannot be read.
+int AttributeWord(const QString &path);
+bool IsFolder(const QString &path);
+// True for code points below 32, from 127 to 159, and the question mark.
+bool HasUnusualCharacters(const QString &name);
+// True only for a regular file (after links) that stat can see; the file is never opened, so a
+// FIFO, socket or device can never block.
+bool IsExistingFile(const QString &path);
+// Case-insensitive wildcards ('*', '?'); a pattern ending in ".*" also matches names without a
+// dot, so "*.*" matches every name.
+bool MatchesWildcard(const QString &name, const QString &pattern);
+
+// The regular files directly inside a folder whose names match the pattern, in the order the
+// Windows file system gives (ordinal order of the upper-cased names). Names that are not valid
+// UTF-8 on disk are left out: they could not be opened again from their text.
+std::vector<ListedFile> ListFilesWithAttributes(const QString &folder, const QString &pattern);
+std::vector<QString> ListFilesInFolder(const QString &folder, const QString &pattern);
+
+// Extends the folder list in place, level by level. Folders that cannot be listed because they
+// are unreadable or gone are removed from it; symbolic links are followed, but a folder already
+// on the walk is never entered again. Yields through services.pump; failures outside the
+// sub-folder listing get the error report of the walk.
+void GetSubDirectories2016(Services &services, FolderList &folders, bool recurse);
+
+// The file listing after the walk: the paths of every matching file of every folder, in folder
+// order, leaving out names that start with '~' and files whose attribute word is exactly
+// hidden plus archive (a plain dot-file).
+void ListFolderFiles(const FolderList &folders, const QString &pattern, std::vector<QString> &out);
+
+} // namespace corvane

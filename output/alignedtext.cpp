@@ -1,0 +1,163 @@
+#include "output/alignedtext.h"
+
+#include "output/columns.h"
+#include "output/savefile.h"
+#include "platform/paths.h"
+#include "platform/steps.h"
+
+#include <optional>
+
+namespace corvane {
+
+namespace {
+
+// Lines are gathered and written in chunks of about this many characters.
+constexpr qsizetype kChunkChars = 1 << 17;
+
+// Ends the save: the step that failed and why.
+struct SaveStop
+{
+    int step;
+    QString description;
+};
+
+class AlignedWriter
+{
+public:
+    AlignedWriter(const ListSource &list, const QString &path, ProgressBar *progress,
+                  EventPump &pump)
+        : m_list(list), m_progress(progress), m_pump(pump), m_file(path),
+          m_caption(QStringLiteral("Writing file: ") + FileNameFromPath(path))
+    {
+    }
+
+    void run();
+
+private:
+    void showProgress(double position);
+    void writeHeader();
+    void writeRows();
+    void writePending(int step);
+
+    const ListSource &m_list;
+    ProgressBar *m_progress;
+    EventPump &m_pump;
+    CheckedSaveFile m_file;
+    const QString m_caption;
+    std::vector<int> m_widths;
+    QString m_pending;
+};
+
+void AlignedWriter::showProgress(double position)
+{
+    if (!m_progress)
+        return;
+    m_pump.yield();
+    m_progress->setValue(position);
+    m_progress->setText(m_caption);
+    m_pump.yield();
+}
+
+void AlignedWriter::writePending(int step)
+{
+    if (!m_file.write(m_pending.toUtf8()))
+        throw SaveStop{step, m_file.failure()};
+    m_pending.resize(0); // keeps the capacity for the next chunk
+}
+
+void AlignedWriter::writeHeader()
+{
+    for (int c = 1; c <= int(m_widths.size()); ++c) {
+        m_pump.yield();
+        appendPadded(m_pending, m_list.headerText(c), m_widths[size_t(c - 1)]);
+    }
+    m_pending += QStringLiteral("\r\n");
+    writePending(170);
+}
+
+void AlignedWriter::writeRows()
+{
+    const int rows = m_list.rowCount();
+    const int columns = int(m_widths.size());
+    // Rows from 2000 on add this share, so the bar runs a little ahead of the row count.
+    const double lead = double(rows / 2000);
+    for (int i = 1; i <= rows; ++i) {
+        m_pump.yield();
+        if (!m_list.isChecked(i))
+            continue;
+        for (int c = 1; c <= columns; ++c) {
+            m_pump.yield();
+            appendPadded(m_pending, m_list.cellText(i, c), m_widths[size_t(c - 1)]);
+        }
+        m_pending += QStringLiteral("\r\n");
+        if (m_progress) {
+            m_pump.yield();
+            m_progress->setValue((lead + i) / rows * 100.0);
+            if (i % 1000 == 0)
+                m_progress->setText(m_caption + QStringLiteral(" (") + QString::number(i) +
+                                    QLatin1Char(')'));
+            m_pump.yield();
+        }
+        if (m_pending.size() >= kChunkChars)
+            writePending(222);
+    }
+}
+
+void AlignedWriter::run()
+{
+    int step = 100;
+    try {
+        showProgress(1);
+        step = 124;
+        m_widths = measureColumns(m_list, m_pump, HeaderWidths::Count);
+        showProgress(10);
+        step = 156;
+        if (!m_file.open())
+            throw SaveStop{156, m_file.failure()};
+        m_pending.reserve(kChunkChars + 1024);
+        step = 164;
+        writeHeader();
+        showProgress(20);
+        step = 194;
+        writeRows();
+        writePending(222);
+        if (!m_file.commit())
+            throw SaveStop{232, m_file.failure()};
+    } catch (const StepFailure &failure) {
+        throw SaveStop{step, failure.description()};
+    } catch (const std::bad_alloc &) {
+        throw SaveStop{step, QStringLiteral("Out of memory")};
+    }
+}
+
+} // namespace
+
+bool SaveListviewProperlySpaced(const ListSource &list, const QString &path, ProgressBar *progress,
+                                EventPump &pump, Dialogs &dialogs)
+{
+    std::optional<SaveStop> stop;
+    {
+        AlignedWriter writer(list, path, progress, pump);
+        try {
+            writer.run();
+        } catch (const SaveStop &s) {
+            stop = s;
+        }
+    } // the writer's file is closed (and an unfinished one removed) before anything is shown
+    if (stop)
+        showErrorReport(
+            dialogs, stop->description,
+            location(QStringLiteral("Main"), QStringLiteral("SaveListviewProperlySpaced")),
+            stop->step);
+    if (progress) {
+        if (!stop) {
+            progress->setValue(100);
+            progress->setText(QStringLiteral("Done."));
+        }
+        progress->setValue(0);
+        progress->setText(kIdleProgressCaption);
+    }
+    return !stop;
+}
+
+} // namespace corvane

@@ -1,0 +1,38 @@
+#pragma once
+// What the output procedures read of a list: column headers, rows, the text of each cell and
+// the checked state of each row. Rows and columns count from 1, as the commands count them.
+#include "engine/resultsmodel.h"
+
+#include <QString>
+
+namespace corvane {
+
+class ListSource
+{
+public:
+    virtual ~ListSource() = default;
+    virtual int columnCount() const = 0;
+    virtual QString headerText(int column) const = 0;
+    virtual int rowCount() const = 0;
+    // Column 1 is the row's own text, column k + 1 its sub-item k. Throws StepFailure when the
+    // row or column is gone.
+    virtual QString cellText(int row, int column) const = 0;
+    virtual bool isChecked(int row) const = 0;
+};
+
+// The results list as a ListSource: one column under the model's header, every row checked.
+class ResultsListSource : public ListSource
+{
+public:
+    explicit ResultsListSource(const ResultsModel &results) : m_results(results) {}
+    int columnCount() const override { return 1; }
+    QString headerText(int) const override { return m_results.headerText(); }
+    int rowCount() const override { return m_results.count(); }
+    QString cellText(int row, int column) const override;
+    bool isChecked(int) const override { return true; }
+
+private:
+    const ResultsModel &m_results;
+};
+
+} // namespace corvane

@@ -1,0 +1,70 @@
+#include "output/spreadsheet.h"
+
+#include "output/savefile.h"
+#include "output/workbook.h"
+#include "platform/steps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+
+namespace corvane {
+
+bool SaveResultsAsExcelFileIsExcelInstalled(Services &services)
+{
+    if (services.desktop.hasSpreadsheetProgram())
+        return true;
+    services.message(kNoSpreadsheetForSoftware);
+    return false;
+}
+
+QString saveNewWorkbook(QByteArrayView bytes, QString *failure)
+{
+    const QString folder = temporaryFolder(failure);
+    if (folder.isEmpty())
+        return QString();
+    // Creating the file claims the unique name; the save below then replaces only our own file.
+    QTemporaryFile claim(folder + QStringLiteral("/Corvane results XXXXXX.xlsx"));
+    claim.setAutoRemove(false);
+    if (!claim.open()) {
+        *failure = QStringLiteral("Cannot create a new workbook file in \"%1\": %2")
+                       .arg(QDir::toNativeSeparators(folder), claim.errorString());
+        return QString();
+    }
+    const QString path = claim.fileName();
+    claim.close();
+    *failure = saveWholeFile(path, bytes);
+    if (!failure->isEmpty()) {
+        QFile::remove(path);
+        return QString();
+    }
+    return path;
+}
+
+void showListAsWorkbook(const ListSource &list, Services &services, StepRunner &steps)
+{
+    const WorkbookPlan plan = planWorkbook(list);
+    if (!plan.problem.isEmpty()) {
+        services.message(plan.problem);
+        return;
+    }
+    WorkbookBytes built;
+    if (!steps.step(114, [&] {
+            built = buildWorkbook(list, plan, services.pump);
+            if (!built.failure.isEmpty())
+                throw StepFailure(built.failure);
+        }))
+        return;
+    steps.step(168, [&] {
+        QString failure;
+        const QString path = saveNewWorkbook(built.bytes, &failure);
+        if (path.isEmpty())
+            throw StepFailure(failure);
+        if (!services.desktop.openPath(path))
+            throw StepFailure(QStringLiteral("The workbook was saved as \"%1\", but no program "
+                                             "could open it.")
+                                  .arg(QDir::toNativeSeparators(path)));
+    });
+}
+
+} // namespace corvane

@@ -1,0 +1,48 @@
+#pragma once
+// The list as a spreadsheet: headers in row 1, every checked row r in sheet row r + 1 (an
+// unchecked row leaves its sheet row empty), "=" removed from columns 2 and on, every value a
+// string (never a formula), column widths fitted to the longest text. The workbook is built in
+// a private temporary folder, read into memory, and saved like every file the user asks for.
+#include "output/listsource.h"
+#include "platform/eventpump.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace corvane {
+
+inline constexpr int kSheetRows = 1048576; // the header row included
+inline constexpr int kSheetColumns = 16384;
+inline constexpr qsizetype kCellChars = 32767;
+
+// The user's temporary folder, where workbooks are built and saved; the empty text, with the
+// reason in *failure, when it is missing.
+QString temporaryFolder(QString *failure);
+
+// The text a cell receives. XML cannot carry most control characters, so every one below
+// U+0020 except TAB and LF (CR included, which XML would turn into LF) is written as the
+// spreadsheet escape _xHHHH_, which spreadsheet programs read back as the character itself. A
+// literal "_xHHHH_" in the text gets its underscore escaped as _x005F_, so it reads back
+// unchanged. A lone surrogate and the non-characters U+FFFE and U+FFFF become U+FFFD.
+QString sheetText(const QString &text, bool removeEquals);
+
+// What the pass before writing finds: the reason the list cannot go to one sheet (empty when
+// it can), the width of each column, and the whole size of the texts.
+struct WorkbookPlan
+{
+    QString problem;
+    std::vector<double> widths; // 0 for a column without text
+    qint64 totalChars = 0;
+};
+WorkbookPlan planWorkbook(const ListSource &list);
+
+struct WorkbookBytes
+{
+    QByteArray bytes;
+    QString failure; // empty when the bytes are a whole workbook
+};
+// Yields once per header cell, once per row and once per cell of a checked row.
+WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, EventPump &pump);
+
+} // namespace corvane

@@ -1,0 +1,90 @@
+# Shared pieces of the end-to-end tests: a private X server, a private home, waiting with
+# timeouts, clicking controls by their layout position, screenshots of the main window.
+set -euo pipefail
+
+BUILD=${CORVANE_BUILD_DIR:?}
+SRC=${CORVANE_SOURCE_DIR:?}
+WORK=$(mktemp -d /tmp/corvane-e2e.XXXXXX)
+PIDS=()
+
+cleanup() {
+  for p in "${PIDS[@]:-}"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done
+  sleep 0.2
+  for p in "${PIDS[@]:-}"; do [ -n "$p" ] && kill -9 "$p" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on a free display and exports DISPLAY.
+start_x() {
+  local fdfile="$WORK/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  PIDS+=($!)
+  for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
+  [ -s "$fdfile" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$fdfile")"
+}
+
+# A private home, so the real user's settings are never touched.
+private_home() {
+  export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_RUNTIME_DIR="$WORK/run"
+  export XDG_CACHE_HOME="$WORK/home/.cache" TMPDIR="$WORK/tmp"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  unset QT_QPA_PLATFORM
+}
+
+# wait_for SECONDS COMMAND...: polls until the command succeeds.
+wait_for() {
+  local secs=$1; shift
+  local end=$((SECONDS + secs))
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.2
+  done
+}
+
+visible_count() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
+has_at_least() { [ "$(visible_count "$1")" -ge "$2" ]; }
+
+start_corvane() {
+  "$BUILD/corvane" >"$WORK/corvane.log" 2>&1 &
+  CORVANE_PID=$!
+  PIDS+=($CORVANE_PID)
+  wait_for 30 has_at_least '^Corvane$' 1 || fail "no window titled Corvane"
+  MAIN=$(xdotool search --onlyvisible --name '^Corvane$' | head -n1)
+  sleep 0.5
+}
+
+# click_twips LEFT TOP WIDTH HEIGHT: clicks the middle of a control placed in twips (96 dpi).
+click_twips() {
+  local x=$(( ($1 + $3 / 2) / 15 )) y=$(( ($2 + $4 / 2) / 15 ))
+  xdotool mousemove --window "$MAIN" "$x" "$y" click 1
+}
+
+# Waits for a message box (a second window titled Corvane) and presses a key on it.
+answer_box() {
+  local key=$1
+  wait_for 30 has_at_least '^Corvane$' 2 || fail "no message box appeared"
+  local box
+  box=$(xdotool search --onlyvisible --name '^Corvane$' | grep -v "^$MAIN\$" | tail -n1)
+  [ -n "${2:-}" ] && shot_root "$2"
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  xdotool key --window "$box" "$key"
+  wait_for 30 bash -c "[ \$(xdotool search --onlyvisible --name '^Corvane\$' | wc -l) -lt 2 ]" ||
+    fail "message box did not close"
+}
+
+shot_main() { import -window "$MAIN" "$1"; }
+shot_root() { import -window root -crop 560x720+0+0 +repage "$1"; }
+
+# The buttons, from the window layout (left, top, width, height in twips).
+BTN_HELP="120 120 7800 405"
+BTN_ADD_FILES="120 2535 3840 405"
+BTN_LOAD_SAMPLES="4080 3045 3840 405"
+BTN_START="120 6430 7800 405"
+BTN_SAVE_TEXT="120 9500 3840 405"
+BTN_SAVE_SHEET="4080 9500 3840 405"
+BTN_COPY="120 10010 3840 405"

@@ -1,0 +1,44 @@
+#pragma once
+// Fixtures for the engine's tests: files made in a temporary folder, a plain file list and a
+// headless extraction run wired to the test doubles.
+#include "engine/extractionrun.h"
+#include "engine/options.h"
+#include "engine/pathlist.h"
+#include "engine/resultsmodel.h"
+#include "support/fakes.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace corvane::test {
+
+// Writes bytes to dir/name and returns the full path.
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes);
+
+class VectorPathList : public PathList
+{
+public:
+    QStringList paths;
+    int pathCount() const override { return int(paths.size()); }
+    QString pathAt(int i) const override;
+};
+
+struct RunFixture
+{
+    FakeServices fake;
+    VectorPathList files;
+    PlainOptions options;
+    ResultsModel results;
+    ExtractionRun run{fake.services, files, options, results};
+
+    QStringList rows() const;
+    QStringList messages() const { return fake.dialogs.messages(); }
+};
+
+// "rows\x1fmessages" of a run done in a child process under user and group 65534, so a
+// file without read permission really is unreadable even when the tests run as root.
+// The run reads the given paths by text with the given search text, A = 0, B = 0.
+QString runAsNobody(const QStringList &paths, const QString &find);
+
+} // namespace corvane::test

@@ -1,0 +1,293 @@
+// "Add Text File(s)" and "Add All File(s) In Folder" through the dialogs seam.
+#include "filelist/commands.h"
+#include "platform/steps.h"
+#include "support/fakes.h"
+#include "support/filelist_tree.h"
+
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+using namespace corvane;
+using corvane::test::FileTree;
+
+namespace {
+
+const QString kExtensionPrompt =
+    QStringLiteral("Enter file extension to load:\r\r"
+                   "(* for all files, txt for all txt files, doc for all doc files, etc.)");
+
+// A dialog whose result buffer is too small for the selection.
+class SmallBufferDialogs : public test::ScriptedDialogs
+{
+public:
+    QString openFiles(const QString &title, const QString &filter) override
+    {
+        ScriptedDialogs::openFiles(title, filter);
+        throw FileDialogBufferTooSmall();
+    }
+};
+
+QStringList rows(const FileListModel &list)
+{
+    return QStringList(list.rows().begin(), list.rows().end());
+}
+
+} // namespace
+
+class tst_AddFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void addTextFiles_data();
+    void addTextFiles();
+    void addTextFilesTwiceListsTwice();
+    void tooManyFilesForTheDialog();
+    void failingDialogIsReported();
+
+    void addFolderCancelPaths_data();
+    void addFolderCancelPaths();
+    void addFolderListsAndRemembers();
+    void addFolderTwiceListsEveryFileTwice();
+    void addFolderFiltersAndRootLikeFolder_data();
+    void addFolderFiltersAndRootLikeFolder();
+    void addFolderUnreadable();
+    void walkFailureIsReportedAndPointerReset();
+
+private:
+    static QStringList runAddFolder(test::FakeServices &fake, FileListModel &list,
+                                    const QString &extension, const QString &folder);
+};
+
+void tst_AddFiles::addTextFiles_data()
+{
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QStringList>("entries");
+    const QChar nul(u'\0');
+    QTest::newRow("cancel") << QString() << QStringList{};
+    QTest::newRow("one file, exactly as returned") << "/data//x.txt" << QStringList{"/data//x.txt"};
+    QTest::newRow("one typed name that does not exist")
+        << "/nowhere/typed.txt" << QStringList{"/nowhere/typed.txt"};
+    QTest::newRow("several, in dialog order")
+        << QString("/data" + QString(nul) + "b.txt" + nul + "a.txt")
+        << QStringList{"/data/b.txt", "/data/a.txt"};
+    QTest::newRow("several in the root folder")
+        << QString("/" + QString(nul) + "a.txt" + nul + "b.txt") << QStringList{"/a.txt", "/b.txt"};
+    QTest::newRow("folder ending in a separator")
+        << QString("/data/" + QString(nul) + "a.txt") << QStringList{"/data/a.txt"};
+}
+
+void tst_AddFiles::addTextFiles()
+{
+    QFETCH(QString, result);
+    QFETCH(QStringList, entries);
+    test::FakeServices fake;
+    FileListModel list;
+    QAbstractItemModelTester tester(&list);
+    fake.dialogs.texts << result;
+    PushButton6_Click(fake.services, list);
+    QCOMPARE(rows(list), entries);
+    QCOMPARE(fake.dialogs.shown.size(), 1); // the dialog only: no message, also on cancel
+    const test::ShownBox &box = fake.dialogs.shown.first();
+    QCOMPARE(box.kind, QStringLiteral("open"));
+    QCOMPARE(box.title, QStringLiteral("Add File(s) - Use Ctrl & Shift to select multiple files"));
+    QCOMPARE(box.extra, QStringLiteral("Text/HTML Files (*.txt;*.htm;*.html)|*.txt;*.htm;*.html|"
+                                       "All Files (*.*)|*.*|"));
+}
+
+void tst_AddFiles::addTextFilesTwiceListsTwice()
+{
+    test::FakeServices fake;
+    FileListModel list;
+    const QString several = QStringLiteral("/d") + QChar(u'\0') + QStringLiteral("a.txt");
+    fake.dialogs.texts << several << several << QStringLiteral("/e/one.txt")
+                       << QStringLiteral("/e/one.txt");
+    for (int i = 0; i < 4; ++i)
+        PushButton6_Click(fake.services, list);
+    QCOMPARE(rows(list), (QStringList{"/d/a.txt", "/d/a.txt", "/e/one.txt", "/e/one.txt"}));
+}
+
+void tst_AddFiles::tooManyFilesForTheDialog()
+{
+    SmallBufferDialogs dialogs;
+    test::FakeServices fake;
+    Services services = test::withDialogs(fake, dialogs);
+    FileListModel list;
+    PushButton6_Click(services, list);
+    QCOMPARE(list.count(), 0);
+    QCOMPARE(dialogs.messages(), QStringList{"You've selected too many files to add.\r\r"
+                                             "Please try adding via the \"Add All\" button."});
+    QCOMPARE(dialogs.shown.last().title, QStringLiteral("Corvane"));
+    QCOMPARE(dialogs.shown.last().icon, Icon::None);
+}
+
+void tst_AddFiles::failingDialogIsReported()
+{
+    class FailingDialogs : public test::ScriptedDialogs
+    {
+    public:
+        QString openFiles(const QString &, const QString &) override
+        {
+            throw StepFailure(QStringLiteral("Dialog failed"));
+        }
+    } dialogs;
+    test::FakeServices fake;
+    Services services = test::withDialogs(fake, dialogs);
+    FileListModel list;
+    PushButton6_Click(services, list);
+    QCOMPARE(list.count(), 0);
+    QCOMPARE(dialogs.messages().size(), 1);
+    QVERIFY(dialogs.messages().first().startsWith(
+        "Dialog failed\r\nin Corvane2021/08/31.Form1.PushButton6_Click at line 108\r\r"));
+}
+
+QStringList tst_AddFiles::runAddFolder(test::FakeServices &fake, FileListModel &list,
+                                       const QString &extension, const QString &folder)
+{
+    fake.dialogs.texts << extension << folder;
+    PushButton1_Click(fake.services, list);
+    return rows(list);
+}
+
+void tst_AddFiles::addFolderCancelPaths_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("kinds");
+    QTest::addColumn<QStringList>("writes");
+    QTest::newRow("prompt cancelled") << QStringList{""} << QStringList{"input"} << QStringList{};
+    QTest::newRow("browser cancelled") << QStringList{"txt", ""} << QStringList{"input", "folder"}
+                                       << QStringList{"Extension=txt", "Extension=txt"};
+}
+
+void tst_AddFiles::addFolderCancelPaths()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, kinds);
+    QFETCH(QStringList, writes);
+    test::FakeServices fake;
+    fake.settings.values[QStringLiteral("LastFolder")] = QStringLiteral("/kept");
+    FileListModel list;
+    fake.dialogs.texts.append(answers);
+    PushButton1_Click(fake.services, list);
+    QStringList shown;
+    for (const test::ShownBox &box : fake.dialogs.shown)
+        shown << box.kind;
+    QCOMPARE(shown, kinds);
+    QCOMPARE(fake.settings.writes, writes);
+    QCOMPARE(fake.settings.values.value(QStringLiteral("LastFolder")), QStringLiteral("/kept"));
+    QCOMPARE(list.count(), 0);
+    QCOMPARE(fake.pointer.value(), int(PointerDefault));
+    QCOMPARE(fake.pump.count, 0);
+}
+
+void tst_AddFiles::addFolderListsAndRemembers()
+{
+    FileTree tree;
+    tree.files({"A/a.txt", "A/B/b.txt", "A/B/D/d.txt", "A/C/c.txt", "A/C/skip.md"});
+    test::FakeServices fake;
+    fake.settings.values[QStringLiteral("Extension")] = QStringLiteral("md");
+    fake.settings.values[QStringLiteral("LastFolder")] = QStringLiteral("/last/used");
+    QList<int> pointerDuringWalk;
+    fake.pump.onYield = [&] { pointerDuringWalk << fake.pointer.value(); };
+    FileListModel list;
+    QAbstractItemModelTester tester(&list);
+    const QStringList entries = runAddFolder(fake, list, "txt", tree.path("A"));
+    QCOMPARE(tree.relative(entries),
+             (QStringList{"A/a.txt", "A/B/b.txt", "A/C/c.txt", "A/B/D/d.txt"}));
+    const QList<test::ShownBox> &shown = fake.dialogs.shown;
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].text, kExtensionPrompt);
+    QCOMPARE(shown[0].title, QStringLiteral("Corvane"));
+    QCOMPARE(shown[0].extra, QStringLiteral("md")); // the stored extension is proposed
+    QCOMPARE(shown[1].title, QStringLiteral("Please select folder:"));
+    QCOMPARE(shown[1].extra, QStringLiteral("/last/used"));
+    QCOMPARE(fake.settings.writes,
+             (QStringList{"Extension=txt", "Extension=txt", "LastFolder=" + tree.path("A")}));
+    QVERIFY(!pointerDuringWalk.isEmpty());
+    QVERIFY(std::all_of(pointerDuringWalk.begin(), pointerDuringWalk.end(),
+                        [](int p) { return p == PointerBusy; }));
+    QCOMPARE(fake.pointer.value(), int(PointerDefault));
+
+    // The next use proposes what was stored.
+    FileListModel again;
+    runAddFolder(fake, again, QString(), QString());
+    QCOMPARE(fake.dialogs.shown.last().extra, QStringLiteral("txt"));
+}
+
+void tst_AddFiles::addFolderTwiceListsEveryFileTwice()
+{
+    FileTree tree;
+    tree.files({"A/a.txt", "A/B/b.txt"});
+    test::FakeServices fake;
+    FileListModel list;
+    runAddFolder(fake, list, "txt", tree.path("A"));
+    QCOMPARE(tree.relative(runAddFolder(fake, list, "txt", tree.path("A"))),
+             (QStringList{"A/a.txt", "A/B/b.txt", "A/a.txt", "A/B/b.txt"}));
+}
+
+void tst_AddFiles::addFolderFiltersAndRootLikeFolder_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("chosen"); // relative to the tree
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("* takes names without a dot")
+        << "*"
+        << "A" << QStringList{"A/A.TXT", "A/a~b.txt", "A/README", "A/B/b.txt"};
+    QTest::newRow("txt matches A.TXT") << "txt"
+                                       << "A" << QStringList{"A/A.TXT", "A/a~b.txt", "A/B/b.txt"};
+    QTest::newRow("chosen folder ending in a separator")
+        << "txt"
+        << "A/" << QStringList{"A/A.TXT", "A/a~b.txt", "A/B/b.txt"};
+}
+
+void tst_AddFiles::addFolderFiltersAndRootLikeFolder()
+{
+    QFETCH(QString, extension);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, entries);
+    FileTree tree;
+    tree.files({"A/A.TXT", "A/a~b.txt", "A/~$x.txt", "A/.hidden.txt", "A/README", "A/B/b.txt"});
+    tree.fifo(QStringLiteral("A/x.txt")); // listed by neither command, never opened
+    tree.fifo(QStringLiteral("A/B/pipe"));
+    test::FakeServices fake;
+    FileListModel list;
+    QCOMPARE(tree.relative(runAddFolder(fake, list, extension, tree.path(chosen))), entries);
+}
+
+void tst_AddFiles::addFolderUnreadable()
+{
+    CORVANE_RUN_UNPRIVILEGED();
+    FileTree tree;
+    tree.files({"A/a.txt", "A/B/b.txt", "A/C/c.txt", "Z/z.txt"});
+    tree.noPermission(QStringLiteral("A/B"));
+    tree.noPermission(QStringLiteral("Z"));
+    test::FakeServices fake;
+    FileListModel list;
+    QCOMPARE(tree.relative(runAddFolder(fake, list, "*", tree.path("A"))),
+             (QStringList{"A/a.txt", "A/C/c.txt"}));
+    FileListModel none;
+    QCOMPARE(runAddFolder(fake, none, "*", tree.path("Z")), QStringList{});
+    QCOMPARE(fake.pointer.value(), int(PointerDefault));
+    QVERIFY(fake.dialogs.messages().isEmpty());
+}
+
+void tst_AddFiles::walkFailureIsReportedAndPointerReset()
+{
+    FileTree tree;
+    tree.files({"A/a.txt", "A/B/b.txt"});
+    test::FakeServices fake;
+    fake.pump.onYield = [&] {
+        if (fake.pump.count == 1)
+            throw StepFailure(QStringLiteral("Out of string space"));
+    };
+    FileListModel list;
+    QCOMPARE(tree.relative(runAddFolder(fake, list, "txt", tree.path("A"))),
+             (QStringList{"A/a.txt", "A/B/b.txt"}));
+    QCOMPARE(fake.dialogs.messages().size(), 1);
+    QVERIFY(fake.dialogs.messages().first().startsWith(
+        "Out of string space\r\nin VemmickTitle2021/08/31.AddFolder.GetSubDirectories2016 at "
+        "line 114\r\r"));
+    QCOMPARE(fake.pointer.value(), int(PointerDefault));
+}
+
+QTEST_GUILESS_MAIN(tst_AddFiles)
+#include "tst_addfiles.moc"

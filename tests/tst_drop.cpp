@@ -1,0 +1,121 @@
+// Drag and drop on the file list, with synthesized drop data (never a real drag loop).
+#include "filelist/commands.h"
+#include "support/fakes.h"
+#include "support/filelist_tree.h"
+
+#include <QMimeData>
+#include <QUrl>
+#include <QtTest>
+
+using namespace corvane;
+using corvane::test::FileTree;
+
+namespace {
+QUrl local(const QString &path)
+{
+    return QUrl::fromLocalFile(path);
+}
+} // namespace
+
+class tst_Drop : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dragOver_data();
+    void dragOver();
+    void dropKeepsOrderAndFiltersFoldersOnly();
+    void dropFolderWithFinalSeparator();
+    void dropListsBeforeWalking();
+};
+
+void tst_Drop::dragOver_data()
+{
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("text only") << QList<QUrl>{} << "some text" << false;
+    QTest::newRow("web address only")
+        << QList<QUrl>{QUrl("https://corvane.example/a.txt")} << "" << false;
+    QTest::newRow("one local file") << QList<QUrl>{local("/tmp/a.txt")} << "" << true;
+    QTest::newRow("web and local")
+        << QList<QUrl>{QUrl("https://corvane.example/a.txt"), local("/tmp/a.txt")} << "" << true;
+}
+
+void tst_Drop::dragOver()
+{
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QMimeData data;
+    if (!urls.isEmpty())
+        data.setUrls(urls);
+    if (!text.isEmpty())
+        data.setText(text);
+    QCOMPARE(ListView1_OLEDragOver(data), accepted);
+
+    // A drop of refused data appends nothing either.
+    if (!accepted) {
+        test::FakeServices fake;
+        FileListModel list;
+        ListView1_OLEDragDrop(fake.services, list, data);
+        QCOMPARE(list.count(), 0);
+    }
+}
+
+void tst_Drop::dropKeepsOrderAndFiltersFoldersOnly()
+{
+    FileTree tree;
+    tree.files({"~$lock.txt", ".dot", "one.txt", "two", "A/a.txt", "A/~$x.txt", "A/.hidden",
+                "A/README", "A/B/b.txt", "C/c.md"});
+    tree.fifo(QStringLiteral("pipe.txt"));
+    tree.fifo(QStringLiteral("A/x.txt"));
+    test::FakeServices fake;
+    FileListModel list;
+    QMimeData data;
+    data.setUrls({local(tree.path("~$lock.txt")), local(tree.path("A")),
+                  QUrl("https://corvane.example/remote.txt"), local(tree.path(".dot")),
+                  local(tree.path("C")), local(tree.path("missing.txt")),
+                  local(tree.path("pipe.txt")), local(tree.path("A"))});
+    ListView1_OLEDragDrop(fake.services, list, data);
+    // Dropped files exactly as dropped, whatever they are; dropped folders walked and filtered;
+    // a folder dropped twice is listed twice.
+    QCOMPARE(tree.relative(QStringList(list.rows().begin(), list.rows().end())),
+             (QStringList{"~$lock.txt", "A/a.txt", "A/README", "A/B/b.txt", ".dot", "C/c.md",
+                          "missing.txt", "pipe.txt", "A/a.txt", "A/README", "A/B/b.txt"}));
+    QCOMPARE(fake.pointer.value(), int(PointerDefault)); // a drop never shows the hourglass
+    QVERIFY(fake.dialogs.shown.isEmpty());
+}
+
+void tst_Drop::dropFolderWithFinalSeparator()
+{
+    FileTree tree;
+    tree.files({"A/a.txt", "A/B/b.txt"});
+    test::FakeServices fake;
+    FileListModel list;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(tree.path("A/"))});
+    ListView1_OLEDragDrop(fake.services, list, data);
+    QCOMPARE(tree.relative(QStringList(list.rows().begin(), list.rows().end())),
+             (QStringList{"A/a.txt", "A/B/b.txt"}));
+}
+
+void tst_Drop::dropListsBeforeWalking()
+{
+    FileTree tree;
+    tree.files({"first.txt", "A/a.txt", "A/B/b.txt"});
+    test::FakeServices fake;
+    FileListModel list;
+    QStringList seenDuringWalk;
+    fake.pump.onYield = [&] {
+        if (seenDuringWalk.isEmpty())
+            seenDuringWalk = QStringList(list.rows().begin(), list.rows().end());
+    };
+    QMimeData data;
+    data.setUrls({local(tree.path("first.txt")), local(tree.path("A"))});
+    ListView1_OLEDragDrop(fake.services, list, data);
+    QCOMPARE(tree.relative(seenDuringWalk), QStringList{"first.txt"});
+    QCOMPARE(list.count(), 3);
+}
+
+QTEST_GUILESS_MAIN(tst_Drop)
+#include "tst_drop.moc"

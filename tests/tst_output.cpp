@@ -1,0 +1,136 @@
+// "Save Results As Text File": the dialog, the overwrite question, the hourglass and "Done.".
+#include "engine/resultsmodel.h"
+#include "output/commands.h"
+#include "support/fakes.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace corvane;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+const QByteArray kWritten("Results\t\r\nalpha  \t\r\n       \t\r\n");
+
+} // namespace
+
+class tst_Output : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cancelDoesNothing();
+    void newFileIsWritten_data();
+    void newFileIsWritten();
+    void existingFile_data();
+    void existingFile();
+    void failedSaveSaysNoDone();
+
+private:
+    void run();
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::FakeServices> m_fake;
+    ResultsModel m_results;
+};
+
+void tst_Output::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_fake = std::make_unique<test::FakeServices>();
+    m_results.clear();
+    m_results.setHeaderText(QStringLiteral("Results"));
+    m_results.append(QStringList{"alpha", ""});
+}
+
+void tst_Output::run()
+{
+    PushButton2_Click(m_fake->services, m_results);
+}
+
+void tst_Output::cancelDoesNothing()
+{
+    run();
+    QCOMPARE(m_fake->dialogs.shown.size(), 1);
+    const test::ShownBox &dialog = m_fake->dialogs.shown.first();
+    QCOMPARE(dialog.kind, QStringLiteral("save"));
+    QCOMPARE(dialog.title, QStringLiteral("Save"));
+    QCOMPARE(dialog.extra, QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"));
+    QCOMPARE(m_fake->pointer.value(), int(PointerDefault));
+}
+
+void tst_Output::newFileIsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("with extension") << "out.txt";
+    QTest::newRow("no extension is added") << "results";
+}
+
+void tst_Output::newFileIsWritten()
+{
+    QFETCH(QString, name);
+    const QString path = m_dir->filePath(name);
+    m_fake->dialogs.texts << path;
+    int pointerWhileWriting = -1;
+    m_fake->pump.onYield = [&] { pointerWhileWriting = m_fake->pointer.value(); };
+    run();
+    QCOMPARE(readAll(path), kWritten);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{name});
+    QCOMPARE(m_fake->dialogs.messages(), QStringList{"Done."}); // no question for a new name
+    QCOMPARE(pointerWhileWriting, int(PointerBusy));
+    QCOMPARE(m_fake->pointer.value(), int(PointerDefault));
+    QCOMPARE(m_fake->progress.text(), kIdleProgressCaption);
+}
+
+void tst_Output::existingFile_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("after"); // messages after the question
+    QTest::newRow("No keeps it") << Answer::No << QByteArray("old") << QStringList{};
+    QTest::newRow("Yes replaces it") << Answer::Yes << kWritten << QStringList{"Done."};
+}
+
+void tst_Output::existingFile()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, after);
+    const QString path = m_dir->filePath("old.txt");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    m_fake->dialogs.texts << path;
+    m_fake->dialogs.answers << answer;
+    run();
+    QCOMPARE(readAll(path), content);
+    const QStringList messages = m_fake->dialogs.messages();
+    QCOMPARE(messages.value(0), "Are you sure you wish to overwrite " + path + " ?");
+    QCOMPARE(m_fake->dialogs.shown.at(1).buttons, Buttons::YesNo);
+    QCOMPARE(messages.mid(1), after);
+}
+
+void tst_Output::failedSaveSaysNoDone()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("folder"));
+    const QString path = m_dir->filePath("folder");
+    m_fake->dialogs.texts << path;
+    m_fake->dialogs.answers << Answer::Yes;
+    run();
+    const QStringList messages = m_fake->dialogs.messages();
+    QCOMPARE(messages.size(), 2); // the question, then one report; no "Done."
+    QVERIFY(messages[1].startsWith("Cannot save the file \"" + path + "\": it is a folder\r\n"));
+    QCOMPARE(m_fake->pointer.value(), int(PointerDefault));
+    QVERIFY(QFileInfo(path).isDir());
+}
+
+QTEST_GUILESS_MAIN(tst_Output)
+#include "tst_output.moc"

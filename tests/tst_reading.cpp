@@ -1,0 +1,331 @@
+// Reading a source file: the mark table, decoding, the two readings and paths that are not
+// regular files.
+#include "engine/bytesource.h"
+#include "engine/encoding.h"
+#include "engine/textreading.h"
+#include "platform/steps.h"
+#include "support/engine_fixtures.h"
+
+#include <QtTest>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace corvane;
+using corvane::test::writeFile;
+
+namespace {
+
+QString u(const char16_t *text)
+{
+    return QString::fromUtf16(text);
+}
+
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray out;
+    for (QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        out += bigEndian ? QByteArray{&hi, 1} + QByteArray{&lo, 1}
+                         : QByteArray{&lo, 1} + QByteArray{&hi, 1};
+    }
+    return out;
+}
+
+QByteArray utf32(const QList<uint> &codes, bool bigEndian)
+{
+    QByteArray out;
+    for (uint c : codes)
+        for (int i = 0; i < 4; ++i)
+            out += char(c >> (bigEndian ? 24 - 8 * i : 8 * i));
+    return out;
+}
+
+} // namespace
+
+class tst_Reading : public QObject
+{
+    Q_OBJECT
+private slots:
+    void markTable_data();
+    void markTable();
+    void decoding_data();
+    void decoding();
+    void decodingInPieces_data();
+    void decodingInPieces();
+    void readings_data();
+    void readings();
+    void wholeTextPieces_data();
+    void wholeTextPieces();
+    void failedDetectionFlags();
+    void notRegularFiles_data();
+    void notRegularFiles();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_Reading::markTable_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("unicode");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("0 bytes") << QByteArray() << false << false;
+    QTest::newRow("1 byte FF") << QByteArray("\xFF") << false << false;
+    QTest::newRow("1 byte 0") << QByteArray(1, '\0') << false << false;
+    QTest::newRow("2 bytes FF FE") << QByteArray("\xFF\xFE") << true << false;
+    QTest::newRow("2 bytes FE FF") << QByteArray("\xFE\xFF") << true << false;
+    QTest::newRow("2 bytes EF BB") << QByteArray("\xEF\xBB") << false << false;
+    QTest::newRow("3 bytes UTF-8 mark") << QByteArray("\xEF\xBB\xBF") << false << true;
+    QTest::newRow("3 bytes FF FE 00") << QByteArray("\xFF\xFE\x00", 3) << true << false;
+    QTest::newRow("3 bytes 00 00 FE") << QByteArray("\x00\x00\xFE", 3) << false << false;
+    QTest::newRow("4 bytes UTF-32 LE") << QByteArray("\xFF\xFE\x00\x00", 4) << true << false;
+    QTest::newRow("4 bytes UTF-32 BE") << QByteArray("\x00\x00\xFE\xFF", 4) << true << false;
+    QTest::newRow("4 bytes UTF-8 mark + a") << QByteArray("\xEF\xBB\xBF"
+                                                          "a")
+                                            << false << true;
+    QTest::newRow("4 bytes plain") << QByteArray("abcd") << false << false;
+    QTest::newRow("UTF-16 LE text") << QByteArray("\xFF\xFE"
+                                                  "a\x00",
+                                                  4)
+                                    << true << false;
+}
+
+void tst_Reading::markTable()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, unicode);
+    QFETCH(bool, utf8);
+    const QString path = writeFile(m_dir, QStringLiteral("mark.txt"), bytes);
+    QCOMPARE(DetectByteOrderMark(path), unicode);
+    QCOMPARE(IsUtf8File, utf8);
+    ReadFileLines(path);
+    QCOMPARE(IsUnicodeFile, unicode);
+}
+
+void tst_Reading::decoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII") << QByteArray("abc") << "abc";
+    QTest::newRow("UTF-8 without mark") << QByteArray("gr\xC3\xBC\xC3\x9F") << u(u"grüß");
+    QTest::newRow("Windows-1252 when not UTF-8") << QByteArray("\x80\x81\x8D\x8F\x90\x9D\x9F\xE4")
+                                                 << u(u"€\u0081\u008D\u008F\u0090\u009DŸä");
+    QTest::newRow("one bad byte makes all ANSI") << QByteArray("\xC3\xBC \xFF") << u(u"Ã¼ ÿ");
+    QTest::newRow("UTF-8 mark dropped") << QByteArray("\xEF\xBB\xBFgr\xC3\xBC") << u(u"grü");
+    QTest::newRow("UTF-8 mark, invalid byte") << QByteArray("\xEF\xBB\xBF"
+                                                            "a\xFFz")
+                                              << u(u"a\uFFFDz");
+    QTest::newRow("UTF-8 mark, cut at end") << QByteArray("\xEF\xBB\xBF"
+                                                          "a\xE2\x82")
+                                            << u(u"a\uFFFD");
+    QTest::newRow("UTF-8 mark, encoded surrogate")
+        << QByteArray("\xEF\xBB\xBF\xED\xA0\x80") << u(u"\uFFFD\uFFFD\uFFFD");
+    QTest::newRow("UTF-8 mark, four bytes")
+        << QByteArray("\xEF\xBB\xBF\xF0\x9F\x98\x80") << u(u"😀");
+    QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << "";
+    QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE") + utf16(u(u"a€\r\nb"), false)
+                               << u(u"a€\r\nb");
+    QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF") + utf16(u(u"a€b"), true) << u(u"a€b");
+    QTest::newRow("UTF-16 odd byte") << QByteArray("\xFF\xFE"
+                                                   "a\x00z",
+                                                   5)
+                                     << u(u"a\uFFFD");
+    QTest::newRow("UTF-16 lone high surrogate") << QByteArray("\xFF\xFE\x00\xD8"
+                                                              "a\x00",
+                                                              6)
+                                                << u(u"\uFFFDa");
+    QTest::newRow("UTF-16 lone low surrogate") << QByteArray("\xFF\xFE\x00\xDC", 4) << u(u"\uFFFD");
+    QTest::newRow("UTF-16 pair") << QByteArray("\xFF\xFE=\xD8\x00\xDE", 6) << u(u"😀");
+    QTest::newRow("UTF-32 LE") << QByteArray("\xFF\xFE\x00\x00", 4) + utf32({'a', 0x1F600}, false)
+                               << u(u"a😀");
+    QTest::newRow("UTF-32 BE") << QByteArray("\x00\x00\xFE\xFF", 4) + utf32({'a', 0xE4}, true)
+                               << u(u"aä");
+    QTest::newRow("UTF-32 out of range")
+        << QByteArray("\xFF\xFE\x00\x00", 4) + utf32({0x110000, 0xD800}, false)
+        << u(u"\uFFFD\uFFFD");
+    QTest::newRow("UTF-32 cut unit") << QByteArray("\xFF\xFE\x00\x00"
+                                                   "a\x00",
+                                                   6)
+                                     << u(u"\uFFFD");
+    QTest::newRow("NUL bytes") << QByteArray(3, '\0') << QString(3, QChar(0));
+}
+
+void tst_Reading::decoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(decodeFileText(bytes), text);
+    const QString path = writeFile(m_dir, QStringLiteral("decode.txt"), bytes);
+    QCOMPARE(ReadWholeText(path).join(QString()), text);
+}
+
+void tst_Reading::decodingInPieces_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("UTF-8 mixed") << int(Encoding::Utf8)
+                                 << QByteArray(
+                                        "a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80\xFF\xE2\x82z\xC3");
+    QTest::newRow("UTF-16 LE pairs") << int(Encoding::Utf16LE)
+                                     << QByteArray("=\xD8\x00\xDE"
+                                                   "a\x00\x00\xDCz",
+                                                   9);
+    QTest::newRow("UTF-16 BE") << int(Encoding::Utf16BE)
+                               << QByteArray("\xD8=\xDE\x00\x00"
+                                             "a\xD8",
+                                             7);
+    QTest::newRow("UTF-32 BE") << int(Encoding::Utf32BE)
+                               << QByteArray("\x00\x01\xF6\x00\x00\x00\x00"
+                                             "a\x11\x00\x00\x00\x00",
+                                             13);
+}
+
+void tst_Reading::decodingInPieces()
+{
+    QFETCH(int, encoding);
+    QFETCH(QByteArray, bytes);
+    const QString whole = decodeBytes(Encoding(encoding), bytes);
+    for (qsizetype piece = 1; piece <= 5; ++piece) {
+        Decoder decoder{Encoding(encoding)};
+        std::vector<char16_t> out(size_t(Decoder::maxOutput(bytes.size()) * 2));
+        qsizetype n = 0;
+        for (qsizetype at = 0; at < bytes.size(); at += piece)
+            n += decoder.feed(bytes.constData() + at, std::min(piece, bytes.size() - at),
+                              out.data() + n);
+        n += decoder.finish(out.data() + n);
+        QCOMPARE(QString(reinterpret_cast<const QChar *>(out.data()), n), whole);
+    }
+}
+
+void tst_Reading::readings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("searchLines"); // ReadFileLines
+    QTest::addColumn<QStringList>("splitLines");  // SplitTextToLines of the text
+    QTest::newRow("empty file") << QByteArray() << QStringList{""} << QStringList{};
+    QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QStringList{} << QStringList{};
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"}
+                           << QStringList{"a", "b", ""};
+    QTest::newRow("LF only") << QByteArray("a\nb") << QStringList{"a", "b"}
+                             << QStringList{"a", "b"};
+    QTest::newRow("lone CR stays")
+        << QByteArray("a\rb\n") << QStringList{"a\rb"} << QStringList{"a\rb", ""};
+    QTest::newRow("UTF-8 mark, LF") << QByteArray("\xEF\xBB\xBFx\ny\r\n")
+                                    << QStringList{"x", "y", ""} << QStringList{"x", "y", ""};
+    QTest::newRow("UTF-16 LE lines")
+        << QByteArray("\xFF\xFE") + utf16(QStringLiteral("p\r\nq"), false) << QStringList{"p", "q"}
+        << QStringList{"p", "q"};
+}
+
+void tst_Reading::readings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, searchLines);
+    QFETCH(QStringList, splitLines);
+    const QString path = writeFile(m_dir, QStringLiteral("lines.txt"), bytes);
+    QCOMPARE(ReadFileLines(path), searchLines);
+    QCOMPARE(SplitTextToLines(ReadWholeText(path).join(QString())), splitLines);
+}
+
+void tst_Reading::wholeTextPieces_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<int>>("sizes");
+    QTest::newRow("empty: one empty piece") << QByteArray() << QList<int>{0};
+    QTest::newRow("65,536") << QByteArray(65536, 'x') << QList<int>{65536};
+    QTest::newRow("65,537") << QByteArray(65537, 'x') << QList<int>{65536, 1};
+    // A pair across the cut stays whole in the second piece.
+    QTest::newRow("pair at the cut")
+        << QByteArray(65535, 'x') + QByteArray("\xF0\x9F\x98\x80") << QList<int>{65535, 2};
+}
+
+void tst_Reading::wholeTextPieces()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<int>, sizes);
+    const QString path = writeFile(m_dir, QStringLiteral("pieces.txt"), bytes);
+    const QStringList pieces = ReadWholeText(path);
+    QList<int> got;
+    for (const QString &p : pieces)
+        got << int(p.size());
+    QCOMPARE(got, sizes);
+}
+
+void tst_Reading::failedDetectionFlags()
+{
+    const QString utf8 = writeFile(m_dir, QStringLiteral("u.txt"),
+                                   QByteArray("\xEF\xBB\xBF"
+                                              "a"));
+    const QString utf16 = writeFile(m_dir, QStringLiteral("w.txt"),
+                                    QByteArray("\xFF\xFE"
+                                               "a\x00",
+                                               4));
+    ReadFileLines(utf16);
+    QVERIFY(IsUnicodeFile);
+    DetectByteOrderMark(utf8);
+    QVERIFY(IsUtf8File);
+    QVERIFY_THROWS_EXCEPTION(StepFailure, ReadFileLines(m_dir.filePath(QStringLiteral("gone"))));
+    QVERIFY(!IsUtf8File);   // reset before the file was opened
+    QVERIFY(IsUnicodeFile); // keeps the value of the last file read
+}
+
+void tst_Reading::notRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("missing") << "missing"
+                             << "File not found";
+    QTest::newRow("directory") << "directory"
+                               << "Path is a folder, not a file";
+    QTest::newRow("FIFO") << "fifo"
+                          << "Path is a pipe (FIFO), not a regular file";
+    QTest::newRow("socket") << "socket"
+                            << "Path is a socket, not a regular file";
+    QTest::newRow("device") << "device"
+                            << "Path is a device, not a regular file";
+    QTest::newRow("empty path") << "empty"
+                                << "File not found";
+}
+
+void tst_Reading::notRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, description);
+    QString path = m_dir.filePath(kind);
+    int socketFd = -1;
+    if (kind == QLatin1String("directory"))
+        QVERIFY(QDir().mkpath(path));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (kind == QLatin1String("device"))
+        path = QStringLiteral("/dev/null");
+    if (kind == QLatin1String("empty"))
+        path.clear();
+    if (kind == QLatin1String("socket")) {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (size_t(name.size()) >= sizeof addr.sun_path)
+            QSKIP("temporary path too long for a socket");
+        std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
+        QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    }
+    for (auto read :
+         {+[](const QString &p) { ReadFileLines(p); }, +[](const QString &p) { ReadWholeText(p); },
+          +[](const QString &p) { FileSource source(p); }}) {
+        try {
+            read(path);
+            QFAIL("reading should fail");
+        } catch (const StepFailure &failure) {
+            QCOMPARE(failure.description(), description);
+        }
+    }
+    if (socketFd >= 0)
+        ::close(socketFd);
+}
+
+QTEST_GUILESS_MAIN(tst_Reading)
+#include "tst_reading.moc"

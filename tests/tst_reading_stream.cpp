@@ -1,0 +1,175 @@
+// The streaming extraction of one file against the reference: the whole text read at once
+// and asked with LineAt / LinesAbove / LinesBelow. Many small generated files, every
+// encoding, read in pieces of every size.
+#include "engine/fileextraction.h"
+#include "engine/textreading.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace corvane;
+
+namespace {
+
+const char16_t *const kPieces[] = {u"",       u"a",      u"needle", u"NeEdLe",        u"x needle y",
+                                   u"\u017F", u"\u212A", u"k",      u"s\u00FC\u00DF", u"\r",
+                                   u"\u20AC", u"\uFFFD", u"ee",     u"\U0001F600",    u"\0"};
+const char16_t *const kNeedles[] = {u"needle",        u"NEEDLE",    u"s",  u"k",   u"ee",     u"K",
+                                    u"s\u00FC\u00DF", u"\u20AC",    u"\r", u"a\r", u"\u017F", u"\n",
+                                    u"e\ne",          u"\U0001F600"};
+
+QByteArray encode(const QString &text, int how, QRandomGenerator &rng)
+{
+    QByteArray out;
+    switch (how) {
+    case 0: // UTF-8, no mark, sometimes spoiled so it must read as Windows-1252
+        out = text.toUtf8();
+        if (rng.bounded(3) == 0)
+            out.insert(rng.bounded(out.size() + 1), rng.bounded(2) ? "\xFF" : "\xC3");
+        return out;
+    case 1: // UTF-8 with mark, sometimes with malformed bytes
+        out = "\xEF\xBB\xBF" + text.toUtf8();
+        if (rng.bounded(3) == 0)
+            out.insert(3 + rng.bounded(out.size() - 2), "\xE2\x82");
+        return out;
+    case 2: // Windows-1252 bytes
+        for (QChar c : text)
+            out += c.unicode() < 0x100 ? char(c.unicode()) : '\x80';
+        return out;
+    case 3:
+    case 4: { // UTF-16 LE / BE, sometimes with an odd byte or a lone surrogate
+        out = how == 3 ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        QString t = text;
+        if (rng.bounded(4) == 0)
+            t.insert(rng.bounded(t.size() + 1), QChar(0xD800));
+        for (QChar c : t) {
+            const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+            out += how == 3 ? QByteArray{&lo, 1} + QByteArray{&hi, 1}
+                            : QByteArray{&hi, 1} + QByteArray{&lo, 1};
+        }
+        if (rng.bounded(4) == 0)
+            out += 'z';
+        return out;
+    }
+    default: { // UTF-32 LE
+        out = QByteArray("\xFF\xFE\x00\x00", 4);
+        for (char32_t c : text.toUcs4())
+            for (int i = 0; i < 4; ++i)
+                out += char(c >> (8 * i));
+        return out;
+    }
+    }
+}
+
+QString describe(const FileExtraction &x)
+{
+    return QStringLiteral("hit=%1 count=%2 above=%3 below=%4 warn=%5%6%7 lines=[%8]")
+        .arg(x.hit)
+        .arg(x.lineCount)
+        .arg(x.above)
+        .arg(x.below)
+        .arg(int(x.startPastEnd))
+        .arg(int(x.aboveTooMany))
+        .arg(int(x.belowPastEnd))
+        .arg(x.lines.empty() ? QString() : QStringList(x.lines.begin(), x.lines.end()).join(u'|'));
+}
+
+} // namespace
+
+class tst_ReadingStream : public QObject
+{
+    Q_OBJECT
+private slots:
+    void streamingEqualsReference_data();
+    void streamingEqualsReference();
+    void fileAndMemoryAgree();
+};
+
+void tst_ReadingStream::streamingEqualsReference_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 8; ++seed)
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void tst_ReadingStream::streamingEqualsReference()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator rng(seed);
+    int withLines = 0, warned = 0;
+    for (int round = 0; round < 400; ++round) {
+        QString text;
+        const int lines = int(rng.bounded(7));
+        for (int i = 0; i < lines; ++i) {
+            for (int k = int(rng.bounded(3)); k >= 0; --k)
+                text += QString::fromUtf16(kPieces[rng.bounded(int(std::size(kPieces)))]);
+            if (i + 1 < lines || rng.bounded(2))
+                text += rng.bounded(2) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        }
+        const QByteArray bytes = encode(text, int(rng.bounded(6)), rng);
+        FileQuery q;
+        q.byText = rng.bounded(3) != 0;
+        q.find = QString::fromUtf16(kNeedles[rng.bounded(int(std::size(kNeedles)))]);
+        q.line = 1 + rng.bounded(8);
+        q.above = qint64(rng.bounded(6)) - 1;
+        q.below = qint64(rng.bounded(6)) - 1;
+        q.include = rng.bounded(2);
+        std::vector<qsizetype> pieces;
+        for (int k = int(rng.bounded(4)); k > 0; --k)
+            pieces.push_back(1 + rng.bounded(7));
+        MemorySource source(bytes, pieces);
+        const FileExtraction streamed = extractFile(source, q);
+        const FileExtraction reference = extractFromText(decodeFileText(bytes), q);
+        const QString context = QStringLiteral("round %1 bytes %2 find %3 line %4 A %5 B %6 inc %7")
+                                    .arg(round)
+                                    .arg(QString::fromLatin1(bytes.toHex(' ')))
+                                    .arg(q.byText ? q.find : QString())
+                                    .arg(q.line)
+                                    .arg(q.above)
+                                    .arg(q.below)
+                                    .arg(q.include);
+        QVERIFY2(describe(streamed) == describe(reference),
+                 qPrintable(context + QStringLiteral("\n  streamed  ") + describe(streamed) +
+                            QStringLiteral("\n  reference ") + describe(reference)));
+        withLines += !streamed.lines.empty();
+        warned += streamed.startPastEnd || streamed.belowPastEnd || streamed.aboveTooMany;
+    }
+    // The table must reach both kinds of outcome, or it proves little.
+    QVERIFY2(withLines > 100 && warned > 20,
+             qPrintable(QStringLiteral("%1 %2").arg(withLines).arg(warned)));
+}
+
+void tst_ReadingStream::fileAndMemoryAgree()
+{
+    // Larger than one read: lines cross the reads of the file.
+    QByteArray bytes;
+    for (int i = 1; i <= 300000; ++i)
+        bytes += QByteArray::number(i) + (i == 250000 ? " Needle\r\n" : " hay\r\n");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    FileQuery q;
+    q.find = QStringLiteral("needle");
+    q.above = 2;
+    q.below = 1;
+    q.include = true;
+    FileSource source(path);
+    const FileExtraction x = extractFile(source, q);
+    QCOMPARE(x.hit, qint64(250000));
+    QCOMPARE(x.lines,
+             (std::vector<QString>{"249998 hay", "249999 hay", "250000 Needle", "250001 hay"}));
+    q.byText = false;
+    q.line = 299999;
+    q.below = 5;
+    FileSource again(path);
+    const FileExtraction y = extractFile(again, q);
+    QVERIFY(y.belowPastEnd);
+    QCOMPARE(y.lineCount, qint64(300001));
+    QCOMPARE(describe(y), describe(extractFromText(decodeFileText(bytes), q)));
+}
+
+QTEST_APPLESS_MAIN(tst_ReadingStream)
+#include "tst_reading_stream.moc"

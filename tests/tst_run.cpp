@@ -1,0 +1,417 @@
+// The extraction run ("Start Extracting"): steps, messages, warnings, rows and bad input.
+#include "platform/steps.h"
+#include "support/engine_fixtures.h"
+
+#include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+const QString kFourLines = QStringLiteral("alpha\r\nBeta\r\ngamma\r\nbeta\r\n");
+
+QString report(const QString &description, int step)
+{
+    return errorReportText(
+        description, location(QStringLiteral("Form1"), QStringLiteral("PushButton3_Click")), step);
+}
+
+struct Options
+{
+    bool byText = true;
+    QString find = QStringLiteral("beta");
+    QString line = QStringLiteral("1");
+    QString above = QStringLiteral("1");
+    QString below = QStringLiteral("1");
+    int include = 1;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Options)
+
+class tst_Run : public QObject
+{
+    Q_OBJECT
+private slots:
+    void extracts_data();
+    void extracts();
+    void guards_data();
+    void guards();
+    void twoRunsAppend();
+    void progressPointerAndYield();
+    void secondClickWhileRunningIsIgnored();
+    void failedFileIsReportedAndRunGoesOn_data();
+    void failedFileIsReportedAndRunGoesOn();
+    void vanishedEntryIsReported();
+    void countsBeyond32Bits_data();
+    void countsBeyond32Bits();
+    void unreadableFile();
+    void binaryAndHugeLine();
+
+private:
+    QTemporaryDir m_dir;
+    QStringList files(const QStringList &contents);
+};
+
+QStringList tst_Run::files(const QStringList &contents)
+{
+    QStringList paths;
+    for (int i = 0; i < contents.size(); ++i)
+        paths << writeFile(m_dir, QStringLiteral("f%1.txt").arg(i + 1), contents[i].toUtf8());
+    return paths;
+}
+
+static void apply(RunFixture &f, const Options &o)
+{
+    f.options.findByText = o.byText;
+    f.options.find = o.find;
+    f.options.line = o.line;
+    f.options.above = o.above;
+    f.options.below = o.below;
+    f.options.include = o.include;
+}
+
+void tst_Run::extracts_data()
+{
+    QTest::addColumn<QStringList>("contents");
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList done{"Done."};
+    const QStringList nothing{"Nothing was extracted.", "Done."};
+    Options o;
+    QTest::newRow("first hit, case ignored")
+        << QStringList{kFourLines} << o << QStringList{"alpha", "Beta", "gamma", ""} << done;
+    o.include = 0;
+    QTest::newRow("include off") << QStringList{kFourLines} << o
+                                 << QStringList{"alpha", "gamma", ""} << done;
+    o = Options();
+    o.find = QStringLiteral("needle");
+    o.above = QStringLiteral("5");
+    o.below = QStringLiteral("10");
+    QTest::newRow("A and B lowered by text") << QStringList{"x1\r\nNEEDLE\r\nx3\r\nx4"} << o
+                                             << QStringList{"x1", "NEEDLE", "x3", "x4", ""} << done;
+    QTest::newRow("LF-only file like CR LF") << QStringList{"x1\nneedle\nx3\n"} << o
+                                             << QStringList{"x1", "needle", "x3", "", ""} << done;
+    o.above = QStringLiteral("0");
+    o.below = QStringLiteral("0");
+    QTest::newRow("UTF-8 mark: decoded, mark dropped")
+        << QStringList{QString::fromUtf8("\xEF\xBB\xBFgrüß needle")} << o
+        << QStringList{QString::fromUtf8("grüß needle"), ""} << done;
+    QTest::newRow("files in list order, nothing between")
+        << QStringList{"needle a", "b\nneedle b"} << o << QStringList{"needle a", "needle b", ""}
+        << done;
+    o.include = 0;
+    QTest::newRow("A = B = 0, include off")
+        << QStringList{"needle"} << o << QStringList{} << nothing;
+    o = Options();
+    o.find.clear();
+    QTest::newRow("empty search text") << QStringList{kFourLines} << o << QStringList{} << nothing;
+    o = Options();
+    o.byText = false;
+    o.line = QStringLiteral("3");
+    o.above = QStringLiteral("3");
+    QTest::newRow("line: A reaches above line 1")
+        << QStringList{kFourLines} << o << QStringList{}
+        << QStringList{"f1.txt Number of lines above is 3 which is greater than the starting line "
+                       "of 3. Please correct.",
+                       "Done."};
+    o.line = QStringLiteral("5");
+    o.above = QStringLiteral("1");
+    o.below = QStringLiteral("0");
+    QTest::newRow("line: past the end, two warnings")
+        << QStringList{"a\r\nb\r\nc"} << o << QStringList{}
+        << QStringList{"f1.txt You are starting at line 5 but the total number of lines is 3. "
+                       "Please correct",
+                       "f1.txt You are looking to extract (below) lines 5 to 5 but there are only "
+                       "3 lines in the file.",
+                       "Nothing was extracted.", "Done."};
+    o.line = QStringLiteral("2");
+    o.below = QStringLiteral("5");
+    QTest::newRow("line: below past the end")
+        << QStringList{"a\nb\nc"} << o << QStringList{}
+        << QStringList{"f1.txt You are looking to extract (below) lines 2 to 7 but there are only "
+                       "3 lines in the file.",
+                       "Done."};
+    o.below = QStringLiteral("1");
+    QTest::newRow("line: a warning for the second file keeps the first out")
+        << QStringList{"a\nb\nc", "a"} << o << QStringList{}
+        << QStringList{"f2.txt You are starting at line 2 but the total number of lines is 1. "
+                       "Please correct",
+                       "f2.txt You are looking to extract (below) lines 2 to 3 but there are only "
+                       "1 lines in the file.",
+                       "Done."};
+    QTest::newRow("line: window inside")
+        << QStringList{"a\nb\nc"} << o << QStringList{"a", "b", "c", ""} << done;
+    QTest::newRow("line: B reaches the empty last line")
+        << QStringList{"a\r\nb\r\n"} << o << QStringList{"a", "b", "", ""} << done;
+    o.line = QStringLiteral("2.5");
+    QTest::newRow("line: 2.5 is 2")
+        << QStringList{"a\nb\nc"} << o << QStringList{"a", "b", "c", ""} << done;
+    for (const char *line : {"0", "-1"}) {
+        o.line = QString::fromLatin1(line);
+        QTest::newRow(qPrintable(QStringLiteral("line %1 skips every file").arg(o.line)))
+            << QStringList{"a\nb"} << o << QStringList{} << nothing;
+    }
+}
+
+void tst_Run::extracts()
+{
+    QFETCH(QStringList, contents);
+    QFETCH(Options, options);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, messages);
+    RunFixture f;
+    f.files.paths = files(contents);
+    apply(f, options);
+    f.run.PushButton3_Click();
+    QCOMPARE(f.messages(), messages);
+    QCOMPARE(f.rows(), rows);
+    QVERIFY(!f.run.isExtracting());
+}
+
+void tst_Run::guards_data()
+{
+    QTest::addColumn<QString>("above");
+    QTest::addColumn<QString>("below");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("A empty") << ""
+                             << "1" << 1 << "You must use numbers for A and B.";
+    QTest::newRow("B letters") << "1"
+                               << "x" << 1 << "You must use numbers for A and B.";
+    QTest::newRow("no files") << "1"
+                              << "1" << 0 << "No files added.";
+}
+
+void tst_Run::guards()
+{
+    QFETCH(QString, above);
+    QFETCH(QString, below);
+    QFETCH(int, files);
+    QFETCH(QString, message);
+    RunFixture f;
+    f.files.paths = this->files(QStringList(files, kFourLines));
+    f.options.above = above;
+    f.options.below = below;
+    f.run.PushButton3_Click();
+    QCOMPARE(f.messages(), QStringList{message});
+    QCOMPARE(f.results.count(), 0);
+    QCOMPARE(f.fake.pump.count, 0);
+    QCOMPARE(f.fake.pointer.value(), int(PointerDefault));
+    QCOMPARE(f.fake.progress.text(), kIdleProgressCaption);
+    // The guard flag is down again: a second click with good values runs.
+    f.options.above = f.options.below = QStringLiteral("1");
+    f.files.paths = this->files({kFourLines});
+    f.options.find = QStringLiteral("beta");
+    f.run.PushButton3_Click();
+    QCOMPARE(f.messages().last(), QStringLiteral("Done."));
+    QCOMPARE(f.results.count(), 4);
+}
+
+void tst_Run::twoRunsAppend()
+{
+    RunFixture f;
+    f.files.paths = files({"x\r\ny"});
+    f.options.find = QStringLiteral("x");
+    f.options.above = QStringLiteral("0");
+    f.options.below = QStringLiteral("1");
+    f.run.PushButton3_Click();
+    f.run.PushButton3_Click();
+    QCOMPARE(f.rows(), (QStringList{"x", "y", "", "x", "y", ""}));
+}
+
+void tst_Run::progressPointerAndYield()
+{
+    RunFixture f;
+    f.files.paths = files({"a", "b", "c", "d"});
+    f.options.find = QStringLiteral("a");
+    QStringList seen;
+    f.fake.pump.onYield = [&] {
+        seen << QStringLiteral("%1|%2|%3")
+                    .arg(f.fake.progress.value())
+                    .arg(f.fake.progress.text())
+                    .arg(f.fake.pointer.value());
+    };
+    f.run.PushButton3_Click();
+    QCOMPARE(seen, (QStringList{"25|Processing: f1.txt|0", "50|Processing: f2.txt|11",
+                                "75|Processing: f3.txt|11", "100|Processing: f4.txt|11"}));
+    QCOMPARE(f.fake.pointer.value(), int(PointerDefault));
+    QCOMPARE(f.fake.progress.value(), 0.0);
+    QCOMPARE(f.fake.progress.text(), kIdleProgressCaption);
+}
+
+void tst_Run::secondClickWhileRunningIsIgnored()
+{
+    RunFixture f;
+    f.files.paths = files({kFourLines, kFourLines});
+    f.options.find = QStringLiteral("beta");
+    f.fake.pump.onYield = [&] {
+        QVERIFY(f.run.isExtracting());
+        f.run.PushButton3_Click();
+    };
+    f.run.PushButton3_Click();
+    QCOMPARE(f.messages(), QStringList{"Done."});
+    QCOMPARE(f.rows(), (QStringList{"alpha", "Beta", "alpha", "Beta", ""}));
+}
+
+void tst_Run::failedFileIsReportedAndRunGoesOn_data()
+{
+    QTest::addColumn<bool>("byText");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("description");
+    for (bool byText : {true, false}) {
+        const char *mode = byText ? "text" : "line";
+        QTest::addRow("%s: missing", mode) << byText << "missing"
+                                           << "File not found";
+        QTest::addRow("%s: folder", mode) << byText << "folder"
+                                          << "Path is a folder, not a file";
+        QTest::addRow("%s: FIFO", mode) << byText << "fifo"
+                                        << "Path is a pipe (FIFO), not a regular file";
+    }
+}
+
+void tst_Run::failedFileIsReportedAndRunGoesOn()
+{
+    QFETCH(bool, byText);
+    QFETCH(QString, kind);
+    QFETCH(QString, description);
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("bad"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(bad));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0); // nobody writes to it
+    RunFixture f;
+    f.files.paths = QStringList{writeFile(dir, QStringLiteral("a.txt"), "one\ntwo"), bad,
+                                writeFile(dir, QStringLiteral("b.txt"), "two\nthree")};
+    f.options.findByText = byText;
+    f.options.find = QStringLiteral("two");
+    f.options.line = QStringLiteral("1");
+    f.options.above = QStringLiteral("0");
+    f.run.PushButton3_Click();
+    QCOMPARE(f.fake.dialogs.shown.size(), 2);
+    QCOMPARE(f.fake.dialogs.shown[0].text, report(description, byText ? 130 : 152));
+    QCOMPARE(f.fake.dialogs.shown[0].title, QStringLiteral("Application Error"));
+    QCOMPARE(f.fake.dialogs.shown[0].icon, Icon::Warning);
+    QCOMPARE(f.fake.dialogs.shown[1].text, QStringLiteral("Done."));
+    QCOMPARE(f.rows(), byText ? QStringList({"two", "two", ""}) : QStringList({"one", "two", ""}));
+}
+
+void tst_Run::vanishedEntryIsReported()
+{
+    RunFixture f;
+    f.files.paths = files({"needle 1", "needle 2", "needle 3"});
+    f.options.find = QStringLiteral("needle");
+    f.options.above = f.options.below = QStringLiteral("0");
+    bool removed = false;
+    f.fake.pump.onYield = [&] {
+        if (!removed)
+            f.files.paths.removeLast(); // the count was taken before: item 3 is gone
+        removed = true;
+    };
+    f.run.PushButton3_Click();
+    QCOMPARE(f.messages(), (QStringList{report("Index out of bounds", 110), "Done."}));
+    QCOMPARE(f.rows(), (QStringList{"needle 1", "needle 2", ""}));
+}
+
+void tst_Run::countsBeyond32Bits_data()
+{
+    QTest::addColumn<bool>("byText");
+    QTest::addColumn<QString>("above");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("A beyond 32 bits counts as 0")
+        << true << "3000000000"
+        << "1" << QStringList{report("Overflow", 120), report("Overflow", 120), "Done."}
+        << QStringList{"b", "c", "b", "c", ""};
+    QTest::newRow("line number beyond 32 bits: no hit")
+        << false << "0"
+        << "1e10"
+        << QStringList{report("Overflow", 148), report("Overflow", 148), "Nothing was extracted.",
+                       "Done."}
+        << QStringList{};
+    QTest::newRow("line number not a number: no hit")
+        << false << "0"
+        << "x"
+        << QStringList{report("Type mismatch", 148), report("Type mismatch", 148),
+                       "Nothing was extracted.", "Done."}
+        << QStringList{};
+    QTest::newRow("largest B takes every line below")
+        << true << "0"
+        << "1" << QStringList{"Done."} << QStringList{"b", "c", "b", "c", ""};
+}
+
+void tst_Run::countsBeyond32Bits()
+{
+    QFETCH(bool, byText);
+    QFETCH(QString, above);
+    QFETCH(QString, line);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, rows);
+    RunFixture f;
+    f.files.paths = files({"a\nb\nc", "a\nb\nc"});
+    f.options.findByText = byText;
+    f.options.find = QStringLiteral("B");
+    f.options.line = line;
+    f.options.above = above;
+    f.options.below = QStringLiteral("2147483647");
+    f.run.PushButton3_Click();
+    QCOMPARE(f.messages(), messages);
+    QCOMPARE(f.rows(), rows);
+}
+
+void tst_Run::unreadableFile()
+{
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther);
+    const QString locked = writeFile(dir, QStringLiteral("locked.txt"), "needle locked");
+    const QString open = writeFile(dir, QStringLiteral("open.txt"), "needle open");
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    const QString out = runAsNobody({locked, open}, QStringLiteral("needle"));
+    const QStringList parts = out.split(u'\x1f');
+    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts[0], QStringLiteral("needle open\n"));
+    QCOMPARE(parts[1], report("Permission denied", 130) + QStringLiteral("\nDone."));
+}
+
+void tst_Run::binaryAndHugeLine()
+{
+    QTemporaryDir dir;
+    const QString nuls = writeFile(dir, QStringLiteral("nuls.bin"), QByteArray(1 << 20, '\0'));
+    QByteArray big(100 * 1024 * 1024, 'x');
+    big.replace(big.size() - 10, 6, "NEEDLE");
+    const QString huge = writeFile(dir, QStringLiteral("huge.txt"), big);
+    big.clear();
+    big.squeeze();
+    RunFixture f;
+    f.files.paths = {nuls, huge};
+    f.options.find = QStringLiteral("needle");
+    f.options.above = f.options.below = QStringLiteral("3");
+    f.options.include = 1;
+    f.run.PushButton3_Click();
+    QCOMPARE(f.messages(), QStringList{"Done."});
+    QCOMPARE(f.results.count(), 2);
+    QCOMPARE(f.results.text(1).size(), 100 * 1024 * 1024);
+    QVERIFY(f.results.text(1).endsWith(QStringLiteral("NEEDLExxxx")));
+    // By line number: the NUL file is one line; line 1 of it comes out whole.
+    RunFixture g;
+    g.files.paths = {nuls};
+    g.options.findByText = false;
+    g.options.line = QStringLiteral("1");
+    g.options.above = g.options.below = QStringLiteral("0");
+    g.run.PushButton3_Click();
+    QCOMPARE(g.messages(), QStringList{"Done."});
+    QCOMPARE(g.rows(), (QStringList{QString(1 << 20, QChar(0)), ""}));
+}
+
+QTEST_GUILESS_MAIN(tst_Run)
+#include "tst_run.moc"

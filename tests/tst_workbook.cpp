@@ -1,0 +1,356 @@
+// "Save Results As Excel File": the sheet's texts, the limits of a sheet, the command's messages
+// and files, and the workbook as a real spreadsheet program reads it.
+#include "engine/resultsmodel.h"
+#include "output/commands.h"
+#include "output/spreadsheet.h"
+#include "output/workbook.h"
+#include "output/workbookcheck.h"
+#include "support/fakes.h"
+#include "support/output_csv.h"
+#include "support/output_table.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace corvane;
+using test::PlainTable;
+
+namespace {
+
+// A list of any length without storing its rows.
+class ManyRows : public ListSource
+{
+public:
+    explicit ManyRows(int rows) : m_rows(rows) {}
+    int columnCount() const override { return 1; }
+    QString headerText(int) const override { return QStringLiteral("Results"); }
+    int rowCount() const override { return m_rows; }
+    QString cellText(int, int) const override { return QStringLiteral("x"); }
+    bool isChecked(int) const override { return true; }
+
+private:
+    int m_rows;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_Workbook : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void sheetText_data();
+    void sheetText();
+    void limits_data();
+    void limits();
+    void columnWidthsFitTheLongestText();
+    void notInstalledShowsBothMessages();
+    void emptyListDoesNothing();
+    void tooLongCellIsRefusedBeforeWriting();
+    void eachClickSavesANewWorkbookAndOpensIt();
+    void unwritableTemporaryFolderIsReportedOnce();
+    void workbookThatCannotBeOpenedIsReported();
+    void spreadsheetProgramReadsTheCells();
+    void damagedWorkbookIsNoticed_data();
+    void damagedWorkbookIsNoticed();
+
+private:
+    void fill(const QStringList &rows);
+    QStringList tempFiles() const;
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    QByteArray m_oldTmpdir;
+    std::unique_ptr<test::FakeServices> m_fake;
+    ResultsModel m_results;
+};
+
+void tst_Workbook::init()
+{
+    // Every workbook of a test lands in a folder of its own.
+    m_tmp = std::make_unique<QTemporaryDir>();
+    m_oldTmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(m_tmp->path()));
+    m_fake = std::make_unique<test::FakeServices>();
+    m_results.clear();
+    m_results.setHeaderText(QStringLiteral("Results"));
+}
+
+void tst_Workbook::cleanup()
+{
+    if (m_oldTmpdir.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", m_oldTmpdir);
+}
+
+void tst_Workbook::fill(const QStringList &rows)
+{
+    m_results.append(rows);
+}
+
+QStringList tst_Workbook::tempFiles() const
+{
+    return QDir(m_tmp->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+
+void tst_Workbook::sheetText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("removeEquals");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "alpha" << false << "alpha";
+    QTest::newRow("formula stays text") << "=1+1" << false << "=1+1";
+    QTest::newRow("equals removed when asked") << "a=b==c" << true << "abc";
+    QTest::newRow("TAB and LF kept") << "a\tb\nc" << false << "a\tb\nc";
+    QTest::newRow("control escaped") << QString("a") + QChar(1) + "b" << false << "a_x0001_b";
+    QTest::newRow("NUL escaped") << QString(QChar(0)) << false << "_x0000_";
+    QTest::newRow("CR escaped") << "a\rb" << false << "a_x000D_b";
+    QTest::newRow("literal escape kept literal") << "_x0041_" << false << "_x005F_x0041_";
+    QTest::newRow("underscore alone") << "snake_case_x12_" << false << "snake_case_x12_";
+    QTest::newRow("escape formed by removing equals") << "_x00=41_" << true << "_x005F_x0041_";
+    QTest::newRow("lone surrogate")
+        << QString(QChar(0xD800)) + "x" << false << QString(QChar(0xFFFD)) + "x";
+    QTest::newRow("non-character") << QString(QChar(0xFFFF)) << false << QString(QChar(0xFFFD));
+    QTest::newRow("surrogate pair kept")
+        << QString::fromUtf8("\xF0\x9F\x98\x80") << false << QString::fromUtf8("\xF0\x9F\x98\x80");
+}
+
+void tst_Workbook::sheetText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, removeEquals);
+    QFETCH(QString, expected);
+    QCOMPARE(corvane::sheetText(text, removeEquals), expected);
+}
+
+void tst_Workbook::limits_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("problem"); // the start of it; empty when the list fits
+    QTest::newRow("longest cell") << 1 << QString(32767, u'a') << "";
+    QTest::newRow("cell too long")
+        << 1 << QString(32768, u'a') << "Row 1, column 1 of the results holds 32768 characters";
+    QTest::newRow("escapes make it too long")
+        << 1 << QString(32767 - 6, u'a') + QChar(1) << "Row 1, column 1 of the results holds";
+    QTest::newRow("most rows") << 1048575 << ""
+                               << "";
+    QTest::newRow("too many rows") << 1048576 << ""
+                                   << "The results have 1048576 rows, but a worksheet holds";
+}
+
+void tst_Workbook::limits()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, cell);
+    QFETCH(QString, problem);
+    const WorkbookPlan plan = cell.isEmpty() ? planWorkbook(ManyRows(rows))
+                                             : planWorkbook(PlainTable({"Results"}, {{cell}}));
+    if (problem.isEmpty())
+        QVERIFY2(plan.problem.isEmpty(), qPrintable(plan.problem));
+    else
+        QVERIFY2(plan.problem.startsWith(problem), qPrintable(plan.problem));
+    if (problem.isEmpty())
+        QCOMPARE(plan.widths.size(), size_t(1));
+}
+
+void tst_Workbook::columnWidthsFitTheLongestText()
+{
+    PlainTable table({"Results", "B", ""},
+                     {{"alpha", "a=b=c", ""}, {"hidden longest", "x", ""}, {"x", "", ""}});
+    table.checked = {true, false, true};
+    // Headers and written rows count (an unchecked row is not on the sheet); "=" is gone.
+    const std::vector<double> expected{7 + 2, 3 + 2, 0};
+    QCOMPARE(planWorkbook(table).widths, expected);
+    QCOMPARE(planWorkbook(PlainTable({"R"}, {{QString(32767, u'a')}})).widths.front(), 255.0);
+}
+
+void tst_Workbook::notInstalledShowsBothMessages()
+{
+    fill({"alpha"});
+    m_fake->desktop.spreadsheet = false;
+    m_fake->pointer.set(PointerHand);
+    PushButton12_Click(m_fake->services, m_results);
+    QCOMPARE(m_fake->dialogs.messages(),
+             (QStringList{kNoSpreadsheetForSoftware, kNoSpreadsheetForFeature}));
+    QVERIFY(m_fake->desktop.opened.isEmpty());
+    QCOMPARE(m_fake->pointer.value(), int(PointerHand));
+}
+
+void tst_Workbook::emptyListDoesNothing()
+{
+    PushButton12_Click(m_fake->services, m_results);
+    QVERIFY(m_fake->dialogs.shown.isEmpty());
+    QVERIFY(m_fake->desktop.opened.isEmpty());
+    QVERIFY(tempFiles().isEmpty());
+}
+
+void tst_Workbook::tooLongCellIsRefusedBeforeWriting()
+{
+    fill({"alpha", QString(40000, u'x')});
+    PushButton12_Click(m_fake->services, m_results);
+    const QStringList messages = m_fake->dialogs.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0], QStringLiteral("Row 2, column 1 of the results holds 40000 characters, "
+                                         "but a worksheet cell holds at most 32,767. Nothing "
+                                         "was written."));
+    QCOMPARE(m_fake->dialogs.shown[0].title, m_fake->services.appTitle);
+    QVERIFY(m_fake->desktop.opened.isEmpty());
+    QVERIFY(tempFiles().isEmpty());
+    QCOMPARE(m_fake->pointer.value(), int(PointerDefault));
+}
+
+void tst_Workbook::eachClickSavesANewWorkbookAndOpensIt()
+{
+    fill({"alpha"});
+    int pointerWhileBuilding = -1;
+    m_fake->pump.onYield = [&] { pointerWhileBuilding = m_fake->pointer.value(); };
+    PushButton12_Click(m_fake->services, m_results);
+    PushButton12_Click(m_fake->services, m_results);
+    QVERIFY(m_fake->dialogs.shown.isEmpty());
+    QCOMPARE(pointerWhileBuilding, int(PointerBusy));
+    QCOMPARE(m_fake->pointer.value(), int(PointerDefault));
+    const QStringList opened = m_fake->desktop.opened;
+    QCOMPARE(opened.size(), 2);
+    QVERIFY(opened[0] != opened[1]);
+    for (const QString &path : opened) {
+        QCOMPARE(QFileInfo(path).absolutePath(), QDir(m_tmp->path()).absolutePath());
+        QVERIFY(path.endsWith(".xlsx"));
+        QVERIFY(readAll(path).startsWith("PK\x03\x04")); // a zip container
+    }
+    QCOMPARE(tempFiles().size(), 2); // no temporary files or folders left behind
+}
+
+void tst_Workbook::unwritableTemporaryFolderIsReportedOnce()
+{
+    fill({"alpha", "beta"});
+    const QString missing = m_tmp->filePath("gone");
+    qputenv("TMPDIR", QFile::encodeName(missing));
+    PushButton12_Click(m_fake->services, m_results);
+    const QStringList messages = m_fake->dialogs.messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains("\"" + missing + "\""), qPrintable(messages[0]));
+    QVERIFY2(messages[0].contains("Form1.PushButton12_Click at line 114"), qPrintable(messages[0]));
+    QVERIFY(m_fake->desktop.opened.isEmpty());
+    QCOMPARE(m_fake->pointer.value(), int(PointerDefault));
+}
+
+void tst_Workbook::workbookThatCannotBeOpenedIsReported()
+{
+    fill({"alpha"});
+    m_fake->desktop.openResult = false;
+    PushButton12_Click(m_fake->services, m_results);
+    const QStringList messages = m_fake->dialogs.messages();
+    QCOMPARE(messages.size(), 1);
+    const QString path = m_fake->desktop.opened.value(0);
+    QVERIFY(QFileInfo::exists(path)); // kept, so the user can open it by hand
+    QVERIFY(messages[0].startsWith("The workbook was saved as \"" + path +
+                                   "\", but no program could open it."));
+}
+
+void tst_Workbook::spreadsheetProgramReadsTheCells()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice (libreoffice-calc-nogui) is not installed");
+
+    // The results list through the command.
+    fill({"alpha", "=1+1", QString::fromUtf8("café")});
+    PushButton12_Click(m_fake->services, m_results);
+    QCOMPARE(m_fake->desktop.opened.size(), 1);
+
+    // A two-column list with an unchecked row, written the same way.
+    PlainTable table({"Results", "Second"}, {{"alpha", ""},
+                                             {"two", "a=b"},
+                                             {"hidden", "x"},
+                                             {QString("a") + QChar(1) + "b", "_x0041_"},
+                                             {"tab\there", "line\nbreak"},
+                                             {"cr\rx", " lead"}});
+    table.checked = {true, true, false, true, true, true};
+    CountingEventPump pump;
+    const WorkbookPlan plan = planWorkbook(table);
+    QVERIFY(plan.problem.isEmpty());
+    const WorkbookBytes built = buildWorkbook(table, plan, pump);
+    QVERIFY2(built.failure.isEmpty(), qPrintable(built.failure));
+    QTemporaryDir work;
+    const QString generic = work.filePath("generic.xlsx");
+    {
+        QFile file(generic);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(built.bytes), built.bytes.size());
+    }
+    QFile::copy(m_fake->desktop.opened[0], work.filePath("results.xlsx"));
+
+    QProcess office;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", work.filePath("home"));
+    office.setProcessEnvironment(env);
+    office.start(soffice, {"--headless", "--norestore",
+                           "-env:UserInstallation=file://" + work.filePath("profile"),
+                           "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir",
+                           work.filePath("csv"), work.filePath("results.xlsx"), generic});
+    QVERIFY(office.waitForStarted());
+    if (!office.waitForFinished(180000)) {
+        office.kill();
+        QFAIL("LibreOffice did not finish within three minutes");
+    }
+    QCOMPARE(office.exitCode(), 0);
+
+    const auto cells = [&](const char *name) {
+        return test::parseCsv(QString::fromUtf8(readAll(work.filePath("csv/") + name)));
+    };
+    QCOMPARE(cells("results.csv"),
+             (QList<QStringList>{{"Results"}, {"alpha"}, {"=1+1"}, {QString::fromUtf8("café")}}));
+    QCOMPARE(cells("generic.csv"),
+             (QList<QStringList>{{"Results", "Second"},
+                                 {"alpha", ""},
+                                 {"two", "ab"},
+                                 {"", ""}, // the unchecked row keeps its sheet row, empty
+                                 {QString("a") + QChar(1) + "b", "_x0041_"},
+                                 {"tab\there", "line\nbreak"},
+                                 {"cr\rx", " lead"}}));
+}
+
+void tst_Workbook::damagedWorkbookIsNoticed_data()
+{
+    QTest::addColumn<int>("flipAt"); // a byte to change, counted from the start; -1 for none
+    QTest::addColumn<int>("cutOff"); // bytes taken off the end
+    QTest::addColumn<int>("rowsExpected");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("whole") << -1 << 0 << 3 << "";
+    QTest::newRow("rows missing") << -1 << 0 << 4 << "the sheet holds 3 of 4 rows";
+    QTest::newRow("byte changed") << 300 << 0 << 3 << "is damaged";
+    QTest::newRow("end cut off") << -1 << 10 << 3 << "no zip directory";
+}
+
+void tst_Workbook::damagedWorkbookIsNoticed()
+{
+    QFETCH(int, flipAt);
+    QFETCH(int, cutOff);
+    QFETCH(int, rowsExpected);
+    QFETCH(QString, problem);
+    const PlainTable table({"Results"}, {{"alpha"}, {""}, {"gamma"}}); // the empty row has no cells
+    CountingEventPump pump;
+    WorkbookBytes built = buildWorkbook(table, planWorkbook(table), pump);
+    QVERIFY(built.failure.isEmpty());
+    if (flipAt >= 0)
+        built.bytes[flipAt] = char(built.bytes[flipAt] ^ 0x55);
+    built.bytes.chop(cutOff);
+    const QString found = checkWorkbook(built.bytes, rowsExpected);
+    if (problem.isEmpty())
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+    else
+        QVERIFY2(found.contains(problem), qPrintable(found));
+}
+
+QTEST_GUILESS_MAIN(tst_Workbook)
+#include "tst_workbook.moc"
