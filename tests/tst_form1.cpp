@@ -410,8 +410,6 @@ void tst_Form1::runFromTheWindowAppendsRows()
     w.fileList().append(fx.programDir() + QStringLiteral("/data/a.txt"));
     w.fileList().append(fx.programDir() + QStringLiteral("/data/b.txt"));
     QTest::mouseClick(w.PushButton3, Qt::LeftButton);
-    if (w.results().count() == 0 && fx.fakes.dialogs.shown.isEmpty())
-        QSKIP("the run behind \"Start Extracting\" is not built into this tree yet");
     // Find "two", one line above, the hit included, none below; the run ends in an empty row.
     const std::vector<QString> expected = {QStringLiteral("one"), QStringLiteral("two"),
                                            QStringLiteral("zero"), QStringLiteral("two"),
