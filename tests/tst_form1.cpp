@@ -42,6 +42,10 @@ private slots:
     void skinAndPointerFiles();
     void startExtractingReachesTheRun();
     void runFromTheWindowAppendsRows();
+    void lettersInACountAreAnsweredByTheRun();
+    void sampleListRecordedWhileEmpty_data();
+    void sampleListRecordedWhileEmpty();
+    void windowIconFromTheProgramFolder();
     void closingRunsTheCloseAction();
 };
 
@@ -417,6 +421,58 @@ void tst_Form1::runFromTheWindowAppendsRows()
     QCOMPARE(w.results().rows(), expected);
     QCOMPARE(w.ListView2->model()->rowCount(), 5);
     QCOMPARE(fx.messages().last(), QStringLiteral("Done."));
+}
+
+void tst_Form1::lettersInACountAreAnsweredByTheRun()
+{
+    WindowFixture fx;
+    fx.writeProgramFile(QStringLiteral("a.txt"), "one\ntwo\n");
+    Form1 &w = fx.open();
+    w.fileList().append(fx.programDir() + QStringLiteral("/a.txt"));
+    w.Text1->clear();
+    QTest::keyClicks(w.Text1, QStringLiteral("ab"));
+    QCOMPARE(fx.fakes.settings.values.value(QStringLiteral("Text1")), QStringLiteral("ab"));
+    QTest::mouseClick(w.PushButton3, Qt::LeftButton);
+    QCOMPARE(fx.messages(), QStringList{QStringLiteral("You must use numbers for A and B.")});
+    QCOMPARE(w.results().count(), 0);
+}
+
+void tst_Form1::sampleListRecordedWhileEmpty_data()
+{
+    QTest::addColumn<bool>("withSamples");
+    QTest::addColumn<int>("recordings");
+    QTest::newRow("samples found: recorded once") << true << 1;
+    QTest::newRow("none found: recorded at both steps") << false << 2;
+}
+
+void tst_Form1::sampleListRecordedWhileEmpty()
+{
+    QFETCH(bool, withSamples);
+    QFETCH(int, recordings);
+    WindowFixture fx;
+    if (withSamples)
+        fx.writeProgramFile(QStringLiteral("Samples/a.txt"), "three\n");
+    fx.open();
+    const QStringList writes =
+        fx.fakes.settings.writes.filter(QRegularExpression(QStringLiteral("^Snapshot=")));
+    QCOMPARE(writes.size(), recordings);
+    QCOMPARE(fx.fakes.settings.values.value(QStringLiteral("Snapshot")).isEmpty(), !withSamples);
+    // A stored list is never recorded again.
+    if (withSamples) {
+        WindowFixture again;
+        again.fakes.settings.values = fx.fakes.settings.values;
+        again.open();
+        QVERIFY(again.fakes.settings.writes.filter(QStringLiteral("Snapshot=")).isEmpty());
+    }
+}
+
+void tst_Form1::windowIconFromTheProgramFolder()
+{
+    WindowFixture fx;
+    fx.copyResource(QStringLiteral("corvane.png"));
+    Form1 &w = fx.open();
+    QVERIFY(!w.windowIcon().isNull());
+    QCOMPARE(w.windowIcon().pixmap(64).size(), QSize(64, 64));
 }
 
 void tst_Form1::closingRunsTheCloseAction()
