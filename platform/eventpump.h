@@ -1,6 +1,6 @@
 #pragma once
 // The event-pump seam: long loops "yield" so the window keeps handling its events.
-#include <QElapsedTimer>
+#include <cstdint>
 #include <functional>
 
 namespace corvane {
@@ -23,7 +23,7 @@ public:
 
 private:
     int m_throttleMs;
-    QElapsedTimer m_sinceLast;
+    std::int64_t m_lastMs = -1; // on the coarse monotonic clock; -1 before the first real yield
 };
 
 // For headless use and tests: counts yields and runs an optional hook at each one.
