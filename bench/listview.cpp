@@ -46,17 +46,6 @@ int listview(const QStringList &args)
     }
     const QString text = resultText(rows);
 
-    // Both sides start from nothing: the previous round's rows are freed outside the timing.
-    QStringList plain;
-    double baseline = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        plain = QStringList();
-        QElapsedTimer timer;
-        timer.start();
-        plain = text.split(kBreak);
-        baseline = std::min(baseline, timer.nsecsElapsed() / 1e6);
-    }
-
     QTemporaryDir dir;
     QtDialogs dialogs;
     CountingEventPump pump;
@@ -75,12 +64,21 @@ int listview(const QStringList &args)
            waiting.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
+    // Rounds alternate between the two sides so both meet the same allocator and machine load;
+    // each starts from nothing, the previous round's rows being freed outside the timing.
+    QStringList plain;
+    double baseline = 1e300;
     double appended = 1e300;
-    double split = 0, append = 0, paint = 0; // the parts of the best round
+    double split = 0, append = 0, paint = 0; // the parts of the window's best round
     for (int round = 0; round < kRounds; ++round) {
-        window.results().clear(); // the earlier round's rows go outside the timing
-        QCoreApplication::processEvents();
+        plain = QStringList();
         QElapsedTimer timer;
+        timer.start();
+        plain = text.split(kBreak);
+        baseline = std::min(baseline, timer.nsecsElapsed() / 1e6);
+
+        window.results().clear();
+        QCoreApplication::processEvents();
         timer.start();
         const QStringList parts = text.split(kBreak);
         const qint64 afterSplit = timer.nsecsElapsed();

@@ -1,5 +1,6 @@
 #include "engine/asciisearch.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #ifdef __SSE2__
@@ -19,12 +20,40 @@ inline bool isLetter(unsigned char c)
     return lowerAscii(c) >= 'a' && lowerAscii(c) <= 'z';
 }
 
+// How common a byte is in ordinary text; higher is rarer.
+int rarity(unsigned char c)
+{
+    static const char kLetters[] = "etaoinshrdlcumwfgypbvkjxqz"; // most common first
+    if (c == ' ')
+        return 0;
+    if (isLetter(c))
+        return 1 + int(std::strchr(kLetters, lowerAscii(c)) - kLetters);
+    return 20;
+}
+
+#ifdef __SSE2__
+// Bytes of v equal to c, a letter matching in either case.
+inline __m128i equalFolded(__m128i v, unsigned char c)
+{
+    const __m128i fold = _mm_set1_epi8(isLetter(c) ? 0x20 : 0);
+    return _mm_cmpeq_epi8(_mm_or_si128(v, fold), _mm_set1_epi8(char(c)));
+}
+#endif
+
 } // namespace
 
 AsciiFinder::AsciiFinder(const QByteArray &needle) : m_lower(needle)
 {
     for (char &c : m_lower)
         c = char(lowerAscii(static_cast<unsigned char>(c)));
+    auto rank = [this](qsizetype i) { return rarity(static_cast<unsigned char>(m_lower[i])); };
+    for (qsizetype i = 1; i < m_lower.size(); ++i)
+        if (rank(i) > rank(m_rare1))
+            m_rare1 = i;
+    m_rare2 = m_rare1 == 0 ? m_lower.size() - 1 : 0;
+    for (qsizetype i = 0; i < m_lower.size(); ++i)
+        if (i != m_rare1 && rank(i) > rank(m_rare2))
+            m_rare2 = i;
 }
 
 bool AsciiFinder::matchesAt(const char *at) const
@@ -44,23 +73,18 @@ qsizetype AsciiFinder::find(const char *h, qsizetype n) const
         return m == 0 ? 0 : -1;
     qsizetype i = 0;
 #ifdef __SSE2__
-    // Candidates must agree in the first and the last byte; ORing 0x20 folds a letter's case.
-    const auto first = static_cast<unsigned char>(m_lower.front());
-    const auto last = static_cast<unsigned char>(m_lower.back());
-    const __m128i vFirst = _mm_set1_epi8(char(first));
-    const __m128i vLast = _mm_set1_epi8(char(last));
-    const __m128i foldFirst = _mm_set1_epi8(isLetter(first) ? 0x20 : 0);
-    const __m128i foldLast = _mm_set1_epi8(isLetter(last) ? 0x20 : 0);
-    for (; i + m - 1 + 16 <= n; i += 16) {
-        const __m128i a =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i)), foldFirst);
-        const __m128i b = _mm_or_si128(
-            _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + m - 1)), foldLast);
-        unsigned bits = unsigned(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, vFirst), _mm_cmpeq_epi8(b, vLast))));
+    // Candidates must agree at the two rarest bytes of the needle.
+    const auto r1 = static_cast<unsigned char>(m_lower[m_rare1]);
+    const auto r2 = static_cast<unsigned char>(m_lower[m_rare2]);
+    const qsizetype far = std::max(m_rare1, m_rare2);
+    for (; i + far + 16 <= n && i + m <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + m_rare1));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + m_rare2));
+        unsigned bits =
+            unsigned(_mm_movemask_epi8(_mm_and_si128(equalFolded(a, r1), equalFolded(b, r2))));
         while (bits) {
             const int k = std::countr_zero(bits);
-            if (matchesAt(h + i + k))
+            if (i + k + m <= n && matchesAt(h + i + k))
                 return i + k;
             bits &= bits - 1;
         }
@@ -77,10 +101,17 @@ qsizetype countLineFeeds(const char *p, qsizetype n)
     qsizetype count = 0;
     qsizetype i = 0;
 #ifdef __SSE2__
+    // Matches are summed per byte lane (at most 255 rounds), then added up with SAD.
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        count += std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))));
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= n) {
+        __m128i lanes = zero;
+        for (int round = 0; round < 255 && i + 16 <= n; ++round, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, lf));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
     }
 #endif
     for (; i < n; ++i)
@@ -107,6 +138,8 @@ qint64 passLineFeeds(const char *p, qsizetype n, qint64 wanted, qsizetype &after
             passed += inBlock;
             i += kBlock;
         }
+        if (i >= n)
+            return passed;
         const void *lf = std::memchr(p + i, '\n', size_t(n - i));
         if (!lf)
             return passed;

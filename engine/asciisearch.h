@@ -17,6 +17,9 @@ public:
 private:
     bool matchesAt(const char *at) const;
     QByteArray m_lower;
+    // The two needle positions whose bytes are rarest in text: candidates must match there.
+    qsizetype m_rare1 = 0;
+    qsizetype m_rare2 = 0;
 };
 
 qsizetype countLineFeeds(const char *p, qsizetype n);

@@ -68,6 +68,8 @@ FileSource::FileSource(const QString &path)
         throw StepFailure(what.isNull() ? describeErrno(errno) : what);
     }
     m_size = info.st_size;
+    // Non-blocking was only for the open; a regular file is read in the ordinary way.
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
 }
 
 FileSource::~FileSource()

@@ -177,15 +177,26 @@ qsizetype Decoder::putUnit16(char16_t u, char16_t *out)
 qsizetype Decoder::feedUtf16(const unsigned char *in, qsizetype n, char16_t *out)
 {
     const bool le = m_encoding == Encoding::Utf16LE;
+    auto unitAt = [le](const unsigned char *b) {
+        return le ? char16_t(b[0] | (b[1] << 8)) : char16_t((b[0] << 8) | b[1]);
+    };
     qsizetype o = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        m_bytes[m_byteCount++] = in[i];
-        if (m_byteCount < 2)
-            continue;
+    qsizetype i = 0;
+    if (m_byteCount == 1 && n > 0) { // a unit cut between two pieces
+        m_bytes[1] = in[i++];
         m_byteCount = 0;
-        const char16_t u = le ? char16_t(m_bytes[0] | (m_bytes[1] << 8))
-                              : char16_t((m_bytes[0] << 8) | m_bytes[1]);
-        o += putUnit16(u, out + o);
+        o += putUnit16(unitAt(m_bytes), out + o);
+    }
+    for (; i + 1 < n; i += 2) {
+        const char16_t u = unitAt(in + i);
+        if (!m_high && (u < 0xD800 || u > 0xDFFF))
+            out[o++] = u;
+        else
+            o += putUnit16(u, out + o);
+    }
+    if (i < n) {
+        m_bytes[0] = in[i];
+        m_byteCount = 1;
     }
     return o;
 }

@@ -19,6 +19,10 @@ struct FileQuery
     qint64 above = 0; // A
     qint64 below = 0; // B
     bool include = false;
+    // Units of text held for the lines above while the hit is sought. Past it they are let
+    // go and read again once the hit is known, so a large A with a late or no hit cannot
+    // hold the file.
+    qsizetype retainLimit = qsizetype(64) << 20;
 };
 
 struct FileExtraction

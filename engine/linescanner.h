@@ -8,6 +8,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -84,10 +85,29 @@ public:
     explicit LineScanner(UnitFeed<Unit> &feed, qsizetype chunk = qsizetype(1) << 20)
         : m_feed(feed), m_chunk(chunk)
     {
+        Spare &spare = spareBuffer();
+        m_buf = std::move(spare.buffer);
+        m_capacity = spare.capacity;
+        spare.capacity = 0;
     }
+    ~LineScanner()
+    {
+        // Keep one ordinary-sized buffer for the next file: fresh memory costs page faults.
+        Spare &spare = spareBuffer();
+        if (m_capacity <= kSpareLimit && m_capacity > spare.capacity) {
+            spare.buffer = std::move(m_buf);
+            spare.capacity = m_capacity;
+        }
+    }
+    LineScanner(const LineScanner &) = delete;
+    LineScanner &operator=(const LineScanner &) = delete;
 
     // How many lines above the cursor must survive refills (for the lines above a hit).
     void setRetain(qint64 lines) { m_retain = lines; }
+    // The most units kept for the lines above; beyond it they are let go (retainDropped()),
+    // and the caller reads them again once it knows where they are.
+    void setRetainLimit(qsizetype units) { m_retainLimit = units; }
+    bool retainDropped() const { return m_retainDropped; }
     qint64 lineNumber() const { return m_breaks + 1; }
     bool finished() const { return m_finished; }
     // The number of lines of the text; valid once finished().
@@ -165,7 +185,7 @@ public:
                 end = lastLF < 0 ? m_pos : lastLF + 1;
             }
             if (end > m_pos) {
-                const qsizetype start = finder.firstLine(m_buf.get(), m_pos, end, m_eof);
+                const qsizetype start = finder.firstLine(m_buf.get(), m_pos, end);
                 if (start >= 0) {
                     m_breaks += lines::countLF(m_buf.get(), m_pos, start);
                     m_pos = start;
@@ -200,19 +220,37 @@ public:
     }
 
 private:
+    struct Spare
+    {
+        std::unique_ptr<Unit[]> buffer;
+        qsizetype capacity = 0;
+    };
+    static constexpr qsizetype kSpareLimit = qsizetype(4) << 20;
+    static Spare &spareBuffer()
+    {
+        thread_local Spare spare;
+        return spare;
+    }
+
     // Start of the oldest line that must survive: `m_retain` lines above the cursor.
-    qsizetype retainedStart() const
+    qsizetype retainedStart()
     {
         if (m_retain <= 0)
             return m_pos;
         qsizetype at = m_pos;
-        for (qint64 found = 0; found <= m_retain; ++found) {
+        qint64 found = 0;
+        for (; found <= m_retain; ++found) {
             const qsizetype lf = lines::findLastLF(m_buf.get(), 0, at);
             if (lf < 0)
-                return 0;
+                break;
             at = lf;
         }
-        return at + 1;
+        const qsizetype start = found > m_retain ? at + 1 : 0;
+        if (m_pos - start <= m_retainLimit)
+            return start;
+        m_retain = 0;
+        m_retainDropped = true;
+        return m_pos;
     }
 
     bool refill()
@@ -253,6 +291,8 @@ private:
     qsizetype m_pos = 0; // the cursor: start of the next line
     qint64 m_breaks = 0; // line breaks before the cursor
     qint64 m_retain = 0;
+    qsizetype m_retainLimit = std::numeric_limits<qsizetype>::max();
+    bool m_retainDropped = false;
     bool m_eof = false;      // the feed has nothing more
     bool m_any = false;      // the text is not empty
     bool m_finished = false; // every line has been passed

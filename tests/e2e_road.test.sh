@@ -68,8 +68,8 @@ cmp "$WORK/clip.txt" "$WORK/expected-clip.txt" || fail "the clipboard differs fr
 # Save as a workbook: the opener records the path; LibreOffice reads the cells back.
 click_twips $BTN_SAVE_SHEET
 wait_for 30 test -s "$WORK/opened.txt" || fail "the workbook was not handed to the opener"
-BOOK=$(head -n1 "$WORK/opened.txt")
-BOOK=${BOOK#file://}
+BOOK=$(python3 -c 'import sys, urllib.parse as u; a = sys.argv[1]
+print(u.unquote(u.urlparse(a).path) if a.startswith("file:") else a)' "$(head -n1 "$WORK/opened.txt")")
 [ -s "$BOOK" ] || fail "the workbook $BOOK is missing"
 if command -v soffice >/dev/null; then
   timeout 120 soffice -env:UserInstallation="file://$WORK/lo" --headless --convert-to csv \

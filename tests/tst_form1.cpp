@@ -37,10 +37,15 @@ private slots:
     void helpTextExactly();
     void applicationTitle_data();
     void applicationTitle();
+    void fileExistsByDate();
     void skinAndPointerFiles_data();
     void skinAndPointerFiles();
     void startExtractingReachesTheRun();
     void runFromTheWindowAppendsRows();
+    void lettersInACountAreAnsweredByTheRun();
+    void sampleListRecordedWhileEmpty_data();
+    void sampleListRecordedWhileEmpty();
+    void windowIconFromTheProgramFolder();
     void closingRunsTheCloseAction();
 };
 
@@ -339,6 +344,19 @@ void tst_Form1::applicationTitle()
     QCOMPARE(SetApplicationTitle(name), title);
 }
 
+void tst_Form1::fileExistsByDate()
+{
+    WindowFixture fx;
+    fx.writeProgramFile(QStringLiteral("d/a.txt"), "a");
+    const QString dir = fx.programDir();
+    QVERIFY(FileExistsByDate(dir + QStringLiteral("/d/a.txt")));
+    QVERIFY(FileExistsByDate(dir + QStringLiteral("/d"))); // a folder counts too
+    QVERIFY(!FileExistsByDate(dir + QStringLiteral("/d/b.txt")));
+    QVERIFY(!FileExistsByDate(QString()));
+    QVERIFY(QFile::link(dir + QStringLiteral("/gone"), dir + QStringLiteral("/dangling")));
+    QVERIFY(!FileExistsByDate(dir + QStringLiteral("/dangling")));
+}
+
 void tst_Form1::skinAndPointerFiles_data()
 {
     QTest::addColumn<QString>("file");
@@ -396,8 +414,6 @@ void tst_Form1::runFromTheWindowAppendsRows()
     w.fileList().append(fx.programDir() + QStringLiteral("/data/a.txt"));
     w.fileList().append(fx.programDir() + QStringLiteral("/data/b.txt"));
     QTest::mouseClick(w.PushButton3, Qt::LeftButton);
-    if (w.results().count() == 0 && fx.fakes.dialogs.shown.isEmpty())
-        QSKIP("the run behind \"Start Extracting\" is not built into this tree yet");
     // Find "two", one line above, the hit included, none below; the run ends in an empty row.
     const std::vector<QString> expected = {QStringLiteral("one"), QStringLiteral("two"),
                                            QStringLiteral("zero"), QStringLiteral("two"),
@@ -405,6 +421,58 @@ void tst_Form1::runFromTheWindowAppendsRows()
     QCOMPARE(w.results().rows(), expected);
     QCOMPARE(w.ListView2->model()->rowCount(), 5);
     QCOMPARE(fx.messages().last(), QStringLiteral("Done."));
+}
+
+void tst_Form1::lettersInACountAreAnsweredByTheRun()
+{
+    WindowFixture fx;
+    fx.writeProgramFile(QStringLiteral("a.txt"), "one\ntwo\n");
+    Form1 &w = fx.open();
+    w.fileList().append(fx.programDir() + QStringLiteral("/a.txt"));
+    w.Text1->clear();
+    QTest::keyClicks(w.Text1, QStringLiteral("ab"));
+    QCOMPARE(fx.fakes.settings.values.value(QStringLiteral("Text1")), QStringLiteral("ab"));
+    QTest::mouseClick(w.PushButton3, Qt::LeftButton);
+    QCOMPARE(fx.messages(), QStringList{QStringLiteral("You must use numbers for A and B.")});
+    QCOMPARE(w.results().count(), 0);
+}
+
+void tst_Form1::sampleListRecordedWhileEmpty_data()
+{
+    QTest::addColumn<bool>("withSamples");
+    QTest::addColumn<int>("recordings");
+    QTest::newRow("samples found: recorded once") << true << 1;
+    QTest::newRow("none found: recorded at both steps") << false << 2;
+}
+
+void tst_Form1::sampleListRecordedWhileEmpty()
+{
+    QFETCH(bool, withSamples);
+    QFETCH(int, recordings);
+    WindowFixture fx;
+    if (withSamples)
+        fx.writeProgramFile(QStringLiteral("Samples/a.txt"), "three\n");
+    fx.open();
+    const QStringList writes =
+        fx.fakes.settings.writes.filter(QRegularExpression(QStringLiteral("^Snapshot=")));
+    QCOMPARE(writes.size(), recordings);
+    QCOMPARE(fx.fakes.settings.values.value(QStringLiteral("Snapshot")).isEmpty(), !withSamples);
+    // A stored list is never recorded again.
+    if (withSamples) {
+        WindowFixture again;
+        again.fakes.settings.values = fx.fakes.settings.values;
+        again.open();
+        QVERIFY(again.fakes.settings.writes.filter(QStringLiteral("Snapshot=")).isEmpty());
+    }
+}
+
+void tst_Form1::windowIconFromTheProgramFolder()
+{
+    WindowFixture fx;
+    fx.copyResource(QStringLiteral("corvane.png"));
+    Form1 &w = fx.open();
+    QVERIFY(!w.windowIcon().isNull());
+    QCOMPARE(w.windowIcon().pixmap(64).size(), QSize(64, 64));
 }
 
 void tst_Form1::closingRunsTheCloseAction()

@@ -114,6 +114,8 @@ void tst_ReadingStream::streamingEqualsReference()
         q.above = qint64(rng.bounded(6)) - 1;
         q.below = qint64(rng.bounded(6)) - 1;
         q.include = rng.bounded(2);
+        if (rng.bounded(3) == 0) // let the lines above go early: they are read again
+            q.retainLimit = rng.bounded(6);
         std::vector<qsizetype> pieces;
         for (int k = int(rng.bounded(4)); k > 0; --k)
             pieces.push_back(1 + rng.bounded(7));
@@ -161,6 +163,15 @@ void tst_ReadingStream::fileAndMemoryAgree()
     QCOMPARE(x.hit, qint64(250000));
     QCOMPARE(x.lines,
              (std::vector<QString>{"249998 hay", "249999 hay", "250000 Needle", "250001 hay"}));
+    // A above the limit of what is held: the lines above are read a second time.
+    q.above = 200000;
+    q.retainLimit = 1000;
+    FileSource twice(path);
+    const FileExtraction z = extractFile(twice, q);
+    QCOMPARE(z.lines.size(), size_t(200002));
+    QCOMPARE(z.lines.front(), QStringLiteral("50000 hay"));
+    QCOMPARE(describe(z), describe(extractFromText(decodeFileText(bytes), q)));
+    q.above = 2;
     q.byText = false;
     q.line = 299999;
     q.below = 5;

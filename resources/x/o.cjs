@@ -24,45 +24,11 @@ QGroupBox::title {
     color: #2f5d7c;
 }
 
+/* Option buttons and the check box keep the platform's indicators, which show a real tick. */
 QRadioButton, QCheckBox {
-    background: transparent;
+    background: #f8fafb;
     color: #1f2d38;
     spacing: 6px;
-}
-
-QRadioButton::indicator, QCheckBox::indicator {
-    width: 11px;
-    height: 11px;
-    background: #ffffff;
-    border: 1px solid #7d93a5;
-}
-
-QRadioButton::indicator {
-    border-radius: 6px;
-}
-
-QCheckBox::indicator {
-    border-radius: 3px;
-}
-
-QRadioButton::indicator:checked {
-    background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5,
-                                stop: 0 #2f5d7c, stop: 0.55 #2f5d7c, stop: 0.65 #ffffff);
-    border: 1px solid #2f5d7c;
-}
-
-QCheckBox::indicator:checked {
-    background: #2f5d7c;
-    border: 1px solid #2f5d7c;
-}
-
-QCheckBox::indicator:indeterminate {
-    background: #a9bccb;
-    border: 1px solid #7d93a5;
-}
-
-QRadioButton::indicator:hover, QCheckBox::indicator:hover {
-    border: 1px solid #2f5d7c;
 }
 
 QLineEdit {

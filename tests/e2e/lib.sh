@@ -78,7 +78,7 @@ answer_box() {
 }
 
 shot_main() { import -window "$MAIN" "$1"; }
-shot_root() { import -window root -crop 560x720+0+0 +repage "$1"; }
+shot_root() { import -window root -crop 536x701+0+0 +repage "$1"; }
 
 # The buttons, from the window layout (left, top, width, height in twips).
 BTN_HELP="120 120 7800 405"

@@ -1,0 +1,93 @@
+#include "engine/linefinders.h"
+
+#include "engine/linescanner.h"
+
+#include <cstring>
+
+namespace corvane {
+
+QString textOf(std::string_view raw, Encoding encoding)
+{
+    return decodeBytes(encoding, QByteArrayView(raw.data(), qsizetype(raw.size())));
+}
+
+QString textOf(std::u16string_view wide, Encoding)
+{
+    return QString(reinterpret_cast<const QChar *>(wide.data()), qsizetype(wide.size()));
+}
+
+bool isAscii(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+RawFinder::RawFinder(const QString &needle, Encoding encoding)
+    : m_needle(needle), m_ascii(needle.toLatin1()), m_encoding(encoding)
+{
+    if (encoding == Encoding::Utf8) {
+        const QString folded = needle.toLower();
+        if (folded.contains(u's'))
+            m_special.push_back(QByteArray("\xC5\xBF"));
+        if (folded.contains(u'k'))
+            m_special.push_back(QByteArray("\xE2\x84\xAA"));
+    }
+}
+
+qsizetype RawFinder::firstLine(const char *buf, qsizetype from, qsizetype end)
+{
+    qsizetype at = from;
+    while (at < end) {
+        const qsizetype ascii = m_ascii.find(buf + at, end - at);
+        qsizetype hit = ascii < 0 ? -1 : at + ascii;
+        bool special = false;
+        for (const QByteArray &seq : m_special) {
+            const void *p = memmem(buf + at, size_t(end - at), seq.constData(), size_t(seq.size()));
+            const qsizetype pos = p ? static_cast<const char *>(p) - buf : -1;
+            if (pos >= 0 && (hit < 0 || pos < hit)) {
+                hit = pos;
+                special = true;
+            }
+        }
+        if (hit < 0)
+            return -1;
+        const qsizetype prev = lines::findLastLF(buf, from, hit);
+        const qsizetype start = prev < 0 ? from : prev + 1;
+        qsizetype lf = lines::findLF(buf, hit, end);
+        const bool isBreak = lf >= 0;
+        if (!isBreak)
+            lf = end; // only the last line of the text ends without a break
+        const qsizetype stop = lines::contentEnd(buf, start, lf, isBreak);
+        if (special) {
+            const QString line =
+                textOf(std::string_view(buf + start, size_t(stop - start)), m_encoding);
+            if (line.contains(m_needle, Qt::CaseInsensitive))
+                return start;
+            at = lf + 1;
+        } else {
+            if (hit + m_ascii.size() <= stop)
+                return start;
+            at = hit + 1;
+        }
+    }
+    return -1;
+}
+
+qsizetype WideFinder::firstLine(const char16_t *buf, qsizetype from, qsizetype end)
+{
+    for (qsizetype start = from; start < end;) {
+        qsizetype lf = lines::findLF(buf, start, end);
+        const bool isBreak = lf >= 0;
+        if (!isBreak)
+            lf = end;
+        const qsizetype stop = lines::contentEnd(buf, start, lf, isBreak);
+        if (QStringView(buf + start, stop - start).contains(m_needle, Qt::CaseInsensitive))
+            return start;
+        start = lf + 1;
+    }
+    return -1;
+}
+
+} // namespace corvane

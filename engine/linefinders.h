@@ -1,0 +1,51 @@
+#pragma once
+// Finding the first line that holds the search text, letter case ignored, in whole lines of
+// a buffer; and turning kept lines into text.
+#include "engine/asciisearch.h"
+#include "engine/encoding.h"
+
+#include <QByteArray>
+#include <QString>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+// Turns kept lines into text.
+QString textOf(std::string_view raw, Encoding encoding);
+QString textOf(std::u16string_view wide, Encoding);
+
+// Finds the first line holding an ASCII search text in raw UTF-8 or Windows-1252 bytes.
+// Only two characters outside ASCII fold to ASCII letters in Qt's case-insensitive
+// comparison: U+017F (s) and U+212A (k). In UTF-8 a line holding one of them is decoded and
+// judged by Qt itself; in Windows-1252 neither can occur.
+class RawFinder
+{
+public:
+    RawFinder(const QString &needle, Encoding encoding);
+    // The start of the first line in buf[from, end) that holds the text, or -1; the range
+    // holds whole lines (the last may end at `end` without a break at the end of the text).
+    qsizetype firstLine(const char *buf, qsizetype from, qsizetype end);
+
+private:
+    QString m_needle;
+    AsciiFinder m_ascii;
+    Encoding m_encoding;
+    std::vector<QByteArray> m_special;
+};
+
+// Finds the first line holding any search text in decoded text, line by line, with Qt's
+// own case-insensitive comparison.
+class WideFinder
+{
+public:
+    explicit WideFinder(const QString &needle) : m_needle(needle) {}
+    qsizetype firstLine(const char16_t *buf, qsizetype from, qsizetype end);
+
+private:
+    QString m_needle;
+};
+
+bool isAscii(const QString &text);
+
+} // namespace corvane
