@@ -3,11 +3,9 @@
 #include "filelist/folderscan.h"
 #include "platform/paths.h"
 #include "platform/steps.h"
-
-#include <QFile>
+#include "shell/appshell.h"
 
 #include <array>
-#include <sys/stat.h>
 
 namespace corvane {
 
@@ -68,13 +66,6 @@ QString sampleFolder(const Services &services)
     return services.programDir + "/Samples";
 }
 
-// True when the time of last change of the path can be read (a folder counts as well).
-bool existsByDate(const QString &path)
-{
-    struct stat info = {};
-    return !path.isEmpty() && stat(QFile::encodeName(path).constData(), &info) == 0;
-}
-
 } // namespace
 
 QString ScrambleText(const QString &text, const QString &key, EventPump &pump)
@@ -109,7 +100,7 @@ void LoadSampleFiles(Services &services, TextListModel &list)
     const QString text = UnscrambleText(stored, kSampleKey, services.pump);
     if (!text.isEmpty()) {
         for (const QString &path : text.split(u'|')) {
-            if (existsByDate(path) && !ListViewContains(list, path))
+            if (FileExistsByDate(path) && !ListViewContains(list, path))
                 list.append(path);
         }
     }
