@@ -135,6 +135,21 @@ std::vector<QString> readLines(Feed &feed, qint64 first, qint64 count, Encoding 
     takeLines(scanner, count, encoding, out);
     return out;
 }
+// Lines first .. first + count - 1 of a file whose encoding is settled, from a fresh start.
+std::vector<QString> readAgain(ByteSource &source, const Head &head, bool raw, Encoding encoding,
+                               qint64 first, qint64 count)
+{
+    restart(source, head);
+    ByteFeed bytes(source, head);
+    Utf8Watch settled(false);
+    if (raw) {
+        RawFeed feed(bytes, settled);
+        return readLines<char>(feed, first, count, encoding);
+    }
+    WideFeed feed(bytes, settled, encoding);
+    return readLines<char16_t>(feed, first, count, encoding);
+}
+
 } // namespace
 
 FileExtraction extractFile(ByteSource &source, const FileQuery &query)
@@ -164,19 +179,9 @@ FileExtraction extractFile(ByteSource &source, const FileQuery &query)
             }
             watch.checkRest(bytes);
             if (pending.above || pending.hit) {
-                restart(source, head);
-                ByteFeed again(source, head);
-                Utf8Watch settled(false);
                 const qint64 above = pending.above ? x.above : 0;
-                const qint64 count = above + (pending.hit ? 1 : 0);
-                std::vector<QString> first;
-                if (raw) {
-                    RawFeed feed(again, settled);
-                    first = readLines<char>(feed, x.hit - above, count, encoding);
-                } else {
-                    WideFeed feed(again, settled, encoding);
-                    first = readLines<char16_t>(feed, x.hit - above, count, encoding);
-                }
+                const std::vector<QString> first = readAgain(
+                    source, head, raw, encoding, x.hit - above, above + (pending.hit ? 1 : 0));
                 x.lines.insert(x.lines.begin(), first.begin(), first.end());
             }
             return x;
