@@ -1,7 +1,9 @@
 #pragma once
 // One forward pass over the lines of a text that arrives in pieces. The buffer holds the
 // line being read and the lines the caller asked to keep above it, nothing more, so memory
-// follows what is extracted rather than the file (lines are held whole while they are read).
+// follows what is extracted rather than the file. While the hit is sought, what is held is
+// capped (setRetainLimit): past the cap, lines above are let go and a long line is searched
+// in parts; the caller reads what it then needs a second time.
 // Units are raw bytes (UTF-8, Windows-1252) or decoded UTF-16.
 #include "engine/asciisearch.h"
 
