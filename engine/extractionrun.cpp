@@ -23,6 +23,12 @@ void ExtractionRun::PushButton3_Click()
     if (m_isExtracting) // step 100
         return;
     m_isExtracting = true; // step 102
+    // Step 222 comes whatever happens, so a failure outside the steps cannot lock the button.
+    struct Lowered
+    {
+        bool &flag;
+        ~Lowered() { flag = false; }
+    } lowerAtEnd{m_isExtracting};
     StepRunner steps(m_services.dialogs,
                      location(QStringLiteral("Form1"), QStringLiteral("PushButton3_Click")));
     bool numbers = false;
@@ -38,7 +44,6 @@ void ExtractionRun::PushButton3_Click()
         steps.step(218, [&] { m_services.message(QStringLiteral("No files added.")); });
     else
         extractAll(steps);
-    m_isExtracting = false; // step 222
 }
 
 void ExtractionRun::extractAll(StepRunner &steps)

@@ -23,10 +23,11 @@ void takeLines(LineScanner<Unit> &scanner, qint64 n, Encoding encoding, std::vec
         out.push_back(textOf(line, encoding));
 }
 
-// Set when the lines above the hit were let go and must be read again.
+// What was let go while the hit was sought and must be read again.
 struct Pending
 {
-    bool above = false;
+    bool above = false; // the lines above the hit
+    bool hit = false;   // the hit line itself, which is wanted
 };
 
 template <class Unit, class Finder>
@@ -46,9 +47,13 @@ void byText(LineScanner<Unit> &scanner, Finder &finder, const FileQuery &q, Enco
             x.lines.push_back(textOf(view, encoding));
     scanner.setRetain(0);
     typename LineScanner<Unit>::View line;
-    scanner.next(line); // the hit line exists: it was just found
-    if (q.include)
+    if (q.include && !scanner.lineCut()) {
+        scanner.next(line); // the hit line exists: it was just found
         x.lines.push_back(textOf(line, encoding));
+    } else {
+        pending.hit = q.include;
+        scanner.skip(1);
+    }
     // B is lowered to the lines that exist: take what is there.
     const qsizetype before = qsizetype(x.lines.size());
     takeLines(scanner, q.below, encoding, x.lines);
@@ -78,11 +83,12 @@ void byLine(LineScanner<Unit> &scanner, const FileQuery &q, Encoding encoding, F
         else
             x.startPastEnd = true;
     }
-    typename LineScanner<Unit>::View line;
     if (hitExists) {
-        scanner.next(line);
-        if (q.include)
+        typename LineScanner<Unit>::View line;
+        if (q.include && scanner.next(line))
             x.lines.push_back(textOf(line, encoding));
+        else if (!q.include)
+            scanner.skip(1); // not wanted: passed without being held
     }
     std::vector<QString> below;
     if (hitExists && q.below > 0)
@@ -129,6 +135,21 @@ std::vector<QString> readLines(Feed &feed, qint64 first, qint64 count, Encoding 
     takeLines(scanner, count, encoding, out);
     return out;
 }
+// Lines first .. first + count - 1 of a file whose encoding is settled, from a fresh start.
+std::vector<QString> readAgain(ByteSource &source, const Head &head, bool raw, Encoding encoding,
+                               qint64 first, qint64 count)
+{
+    restart(source, head);
+    ByteFeed bytes(source, head);
+    Utf8Watch settled(false);
+    if (raw) {
+        RawFeed feed(bytes, settled);
+        return readLines<char>(feed, first, count, encoding);
+    }
+    WideFeed feed(bytes, settled, encoding);
+    return readLines<char16_t>(feed, first, count, encoding);
+}
+
 } // namespace
 
 FileExtraction extractFile(ByteSource &source, const FileQuery &query)
@@ -157,20 +178,11 @@ FileExtraction extractFile(ByteSource &source, const FileQuery &query)
                 x = pass<char16_t>(feed, query, encoding, nullptr, pending);
             }
             watch.checkRest(bytes);
-            if (pending.above) {
-                restart(source, head);
-                ByteFeed again(source, head);
-                Utf8Watch settled(false);
-                const qint64 first = x.hit - x.above;
-                std::vector<QString> above;
-                if (raw) {
-                    RawFeed feed(again, settled);
-                    above = readLines<char>(feed, first, x.above, encoding);
-                } else {
-                    WideFeed feed(again, settled, encoding);
-                    above = readLines<char16_t>(feed, first, x.above, encoding);
-                }
-                x.lines.insert(x.lines.begin(), above.begin(), above.end());
+            if (pending.above || pending.hit) {
+                const qint64 above = pending.above ? x.above : 0;
+                const std::vector<QString> first = readAgain(
+                    source, head, raw, encoding, x.hit - above, above + (pending.hit ? 1 : 0));
+                x.lines.insert(x.lines.begin(), first.begin(), first.end());
             }
             return x;
         } catch (const NotUtf8 &) {

@@ -26,6 +26,8 @@ public:
     // The start of the first line in buf[from, end) that holds the text, or -1; the range
     // holds whole lines (the last may end at `end` without a break at the end of the text).
     qsizetype firstLine(const char *buf, qsizetype from, qsizetype end);
+    // Units a match may span (ſ and K take more bytes than the letters they match).
+    qsizetype overlap() const { return 4 * m_needle.size() + 8; }
 
 private:
     QString m_needle;
@@ -41,6 +43,7 @@ class WideFinder
 public:
     explicit WideFinder(const QString &needle) : m_needle(needle) {}
     qsizetype firstLine(const char16_t *buf, qsizetype from, qsizetype end);
+    qsizetype overlap() const { return 4 * m_needle.size() + 8; }
 
 private:
     QString m_needle;

@@ -1,7 +1,9 @@
 #pragma once
 // One forward pass over the lines of a text that arrives in pieces. The buffer holds the
 // line being read and the lines the caller asked to keep above it, nothing more, so memory
-// follows what is extracted rather than the file (lines are held whole while they are read).
+// follows what is extracted rather than the file. While the hit is sought, what is held is
+// capped (setRetainLimit): past the cap, lines above are let go and a long line is searched
+// in parts; the caller reads what it then needs a second time.
 // Units are raw bytes (UTF-8, Windows-1252) or decoded UTF-16.
 #include "engine/asciisearch.h"
 
@@ -176,6 +178,8 @@ public:
     // Moves the cursor to the first line, from the cursor on, that the finder accepts.
     // finder.firstLine(buf, from, end) sees whole lines only (the last may end at `end`
     // without a break when the text ends there) and returns the start of the line, or -1.
+    // A line longer than the retain limit is searched in parts and let go as it is read:
+    // then lineCut() is set while the cursor is inside it, and retainDropped() too.
     template <class Finder> bool find(Finder &finder)
     {
         while (!m_finished) {
@@ -188,19 +192,27 @@ public:
                 const qsizetype start = finder.firstLine(m_buf.get(), m_pos, end);
                 if (start >= 0) {
                     m_breaks += lines::countLF(m_buf.get(), m_pos, start);
+                    m_lineCut = m_lineCut && start == m_pos;
                     m_pos = start;
                     return true;
                 }
                 m_breaks += lines::countLF(m_buf.get(), m_pos, end);
                 m_pos = end;
+                m_lineCut = false;
             }
-            if (m_eof)
+            if (m_eof) {
                 m_finished = true;
-            else
+            } else {
+                if (m_size - m_pos > m_retainLimit && searchLongLine(finder))
+                    return true;
                 refill(); // at the end, the last line is searched on the next round
+            }
         }
         return false;
     }
+
+    // The cursor is inside a line whose start was let go.
+    bool lineCut() const { return m_lineCut; }
 
     // Up to n lines just above the cursor, oldest first, as far as they were retained.
     std::vector<View> linesAbove(qint64 n) const
@@ -220,6 +232,21 @@ public:
     }
 
 private:
+    // The part read so far of a line too long to hold: a match in it makes it the hit line;
+    // otherwise all but its last units (where a match may still begin) is let go.
+    template <class Finder> bool searchLongLine(Finder &finder)
+    {
+        // A CR at the end may belong to the break that follows: leave it to the next part.
+        const qsizetype end = m_buf[m_size - 1] == Unit('\r') ? m_size - 1 : m_size;
+        if (end > m_pos && finder.firstLine(m_buf.get(), m_pos, end) >= 0)
+            return true;
+        m_pos = std::max(m_pos, m_size - finder.overlap());
+        m_lineCut = true;
+        m_retain = 0;
+        m_retainDropped = true;
+        return false;
+    }
+
     struct Spare
     {
         std::unique_ptr<Unit[]> buffer;
@@ -293,6 +320,7 @@ private:
     qint64 m_retain = 0;
     qsizetype m_retainLimit = std::numeric_limits<qsizetype>::max();
     bool m_retainDropped = false;
+    bool m_lineCut = false;
     bool m_eof = false;      // the feed has nothing more
     bool m_any = false;      // the text is not empty
     bool m_finished = false; // every line has been passed

@@ -368,7 +368,9 @@ void tst_Run::countsBeyond32Bits()
 
 void tst_Run::unreadableFile()
 {
-    QTemporaryDir dir;
+    // Under /tmp, so the unprivileged child can reach the folder whatever TMPDIR says.
+    QTemporaryDir dir(QStringLiteral("/tmp/corvane-unreadable-XXXXXX"));
+    QVERIFY(dir.isValid());
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                           QFileDevice::ExeOther);

@@ -15,6 +15,9 @@ clang++-14 -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sani
   $(pkg-config --libs Qt6Core) -o "$out/fuzz_extract"
 test -x "$out/fuzz_extract"
 echo "built $out/fuzz_extract"
+# Inputs that once failed must keep passing.
+"$out/fuzz_extract" "$root"/bench/fuzz/regressions/* >/dev/null 2>&1 || {
+  echo "a regression input fails"; exit 1; }
 if [ "${1:-}" != "" ]; then
   "$out/fuzz_extract" -max_total_time="$1" -max_len=4096 -timeout=10 "$out/corpus"
 fi
