@@ -1,6 +1,7 @@
 // corvane-bench extract / compare: the very "Start Extracting" run, headless, on the paths of
 // a list file; and the same run timed against ripgrep, GNU grep and cat on the same files.
 #include "bench/bench.h"
+#include "bench/headless.h"
 #include "engine/extractionrun.h"
 #include "engine/options.h"
 #include "engine/pathlist.h"
@@ -20,46 +21,6 @@
 namespace corvane::bench {
 
 namespace {
-
-// Answers every box with OK; prints it when asked to, one line each.
-class ConsoleDialogs : public Dialogs
-{
-public:
-    bool print = true;
-    int shown = 0;
-    Answer messageBox(const QString &text, const QString &, Buttons, Icon) override
-    {
-        ++shown;
-        if (print) {
-            QString line = text;
-            line.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-            line.replace(u'\r', QLatin1String("\\n"));
-            line.replace(u'\n', QLatin1String("\\n"));
-            std::fprintf(stderr, "message: %s\n", line.toUtf8().constData());
-        }
-        return Answer::Ok;
-    }
-    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFiles(const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &) override { return {}; }
-    QString browseForFolder(const QString &, const QString &) override { return {}; }
-};
-
-struct NoClipboard : Clipboard
-{
-    bool clear() override { return true; }
-    bool setText(const QString &) override { return true; }
-};
-struct NoDesktop : Desktop
-{
-    bool openPath(const QString &) override { return false; }
-    bool hasSpreadsheetProgram() override { return false; }
-};
-struct NoSettings : SettingsStore
-{
-    QString read(const QString &, const QString &fallback) override { return fallback; }
-    void write(const QString &, const QString &) override {}
-};
 
 struct ListedPaths : PathList
 {
@@ -135,15 +96,15 @@ std::optional<QStringList> readList(const QString &path)
 }
 
 // One headless run; returns the wall time in seconds.
-double runOnce(const Args &a, const QStringList &paths, ConsoleDialogs &dialogs,
+double runOnce(const Args &a, const QStringList &paths, HeadlessDialogs &dialogs,
                ResultsModel &results)
 {
     CountingEventPump pump;
     PlainWindowPointer pointer;
     PlainProgressBar progress;
-    NoClipboard clipboard;
-    NoDesktop desktop;
-    NoSettings settings;
+    NullClipboard clipboard;
+    NullDesktop desktop;
+    MemorySettingsStore settings;
     Services services{dialogs, pump, pointer, progress, clipboard, desktop, settings, QString()};
     ListedPaths list;
     list.paths = paths;
@@ -186,7 +147,7 @@ int extractMode(const QStringList &args)
     const std::optional<QStringList> paths = readList(a->list);
     if (!paths)
         return 2;
-    ConsoleDialogs dialogs;
+    HeadlessDialogs dialogs;
     ResultsModel results;
     const double wall = runOnce(*a, *paths, dialogs, results);
     if (!writeRows(a->out, results)) {
@@ -257,7 +218,7 @@ int compareMode(const QStringList &args)
     std::vector<double> ours, rgTimes, grepTimes, catTimes;
     int rows = 0;
     for (int round = 0; round < a->rounds; ++round) {
-        ConsoleDialogs dialogs;
+        HeadlessDialogs dialogs;
         dialogs.print = false;
         ResultsModel results;
         ours.push_back(runOnce(*a, *paths, dialogs, results));

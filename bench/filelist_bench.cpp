@@ -1,11 +1,11 @@
 // corvane-bench modes "scan" and "drop": the very code of "Add All File(s) In Folder" and of a
 // drop on the file list, run headless on a real file list model shown in a real list view.
 #include "bench/bench.h"
+#include "bench/headless.h"
 #include "filelist/commands.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMap>
 #include <QMimeData>
 #include <QTreeView>
 #include <QUrl>
@@ -17,52 +17,6 @@
 namespace corvane::bench {
 
 namespace {
-
-// Answers the prompt and the folder browser as told; shows every other box on stderr.
-class AnsweringDialogs : public Dialogs
-{
-public:
-    QString extension, folder;
-    Answer messageBox(const QString &text, const QString &, Buttons, Icon) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(text));
-        return Answer::No;
-    }
-    QString inputBox(const QString &, const QString &, const QString &) override
-    {
-        return extension;
-    }
-    QString openFiles(const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &) override { return {}; }
-    QString browseForFolder(const QString &, const QString &) override { return folder; }
-};
-
-class MapSettings : public SettingsStore
-{
-public:
-    QString read(const QString &key, const QString &defaultValue) override
-    {
-        return m_values.value(key, defaultValue);
-    }
-    void write(const QString &key, const QString &value) override { m_values[key] = value; }
-
-private:
-    QMap<QString, QString> m_values;
-};
-
-class NoClipboard : public Clipboard
-{
-public:
-    bool clear() override { return true; }
-    bool setText(const QString &) override { return true; }
-};
-
-class NoDesktop : public Desktop
-{
-public:
-    bool openPath(const QString &) override { return false; }
-    bool hasSpreadsheetProgram() override { return false; }
-};
 
 // The window's pump, timing the longest stretch in which the window could not answer.
 class TimingPump : public EventPump
@@ -91,15 +45,15 @@ double processCpuSeconds()
 }
 
 // Runs one command on a file list shown in a list view, prints what it appended and the figures.
-int measure(const std::function<void(Services &, FileListModel &, AnsweringDialogs &)> &command,
-            AnsweringDialogs &dialogs)
+int measure(const std::function<void(Services &, FileListModel &, HeadlessDialogs &)> &command,
+            HeadlessDialogs &dialogs)
 {
     TimingPump pump;
     PlainWindowPointer pointer;
     PlainProgressBar progress;
-    NoClipboard clipboard;
-    NoDesktop desktop;
-    MapSettings settings;
+    NullClipboard clipboard;
+    NullDesktop desktop;
+    MemorySettingsStore settings;
     Services services{dialogs,   pump,    pointer,  progress,
                       clipboard, desktop, settings, QCoreApplication::applicationDirPath()};
     FileListModel files;
@@ -150,11 +104,11 @@ int scan(const QStringList &args)
         std::fprintf(stderr, "usage: scan --ext EXT DIR\n");
         return 2;
     }
-    AnsweringDialogs dialogs;
-    dialogs.extension = args[1];
-    dialogs.folder = args[2];
+    HeadlessDialogs dialogs;
+    dialogs.inputAnswer = args[1];
+    dialogs.folderAnswer = args[2];
     return measure(
-        [](Services &s, FileListModel &f, AnsweringDialogs &) { PushButton1_Click(s, f); },
+        [](Services &s, FileListModel &f, HeadlessDialogs &) { PushButton1_Click(s, f); },
         dialogs);
 }
 
@@ -165,9 +119,9 @@ int drop(const QStringList &args)
         urls << QUrl::fromLocalFile(path);
     QMimeData data;
     data.setUrls(urls);
-    AnsweringDialogs dialogs;
+    HeadlessDialogs dialogs;
     return measure([&](Services &s, FileListModel &f,
-                       AnsweringDialogs &) { ListView1_OLEDragDrop(s, f, data); },
+                       HeadlessDialogs &) { ListView1_OLEDragDrop(s, f, data); },
                    dialogs);
 }
 

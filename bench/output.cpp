@@ -1,6 +1,7 @@
 // corvane-bench modes for the results output: the very output code, headless, on rows read from
 // a file (UTF-8, one row per line, LF), as the one-column results list headed "Results".
 #include "bench/bench.h"
+#include "bench/headless.h"
 #include "engine/resultsmodel.h"
 #include "output/alignedtext.h"
 #include "output/clipboardtext.h"
@@ -19,21 +20,6 @@
 namespace corvane::bench {
 
 namespace {
-
-// Message boxes go to stderr; questions are answered No.
-class PrintingDialogs : public Dialogs
-{
-public:
-    Answer messageBox(const QString &text, const QString &title, Buttons buttons, Icon) override
-    {
-        std::fprintf(stderr, "[%s] %s\n", qPrintable(title), qPrintable(text));
-        return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
-    }
-    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFiles(const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &) override { return {}; }
-    QString browseForFolder(const QString &, const QString &) override { return {}; }
-};
 
 bool loadRows(const QString &path, ResultsModel &results)
 {
@@ -93,7 +79,7 @@ bool saveFailed(const QString &failure)
 int saveText(const QStringList &args)
 {
     return runMode(args, [](const ListSource &list, const QString &out) {
-        PrintingDialogs dialogs;
+        HeadlessDialogs dialogs;
         QtEventPump pump;
         PlainProgressBar bar;
         return SaveListviewProperlySpaced(list, out, &bar, pump, dialogs);
