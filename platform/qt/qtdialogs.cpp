@@ -21,12 +21,14 @@ QString QtDialogs::toQtFilter(const QString &windowsFilter)
     const QStringList parts = windowsFilter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &pattern : patterns)
+            if (pattern.trimmed() == QLatin1String("*.*"))
+                pattern = QStringLiteral("*"); // Qt's "*.*" would hide names without a dot
         // Qt shows the patterns itself; keep the description's own text.
         QString name = parts[i];
         name.remove(QRegularExpression(QStringLiteral("\\s*\\(.*\\)$")));
-        filters << name + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        filters << name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));
 }

@@ -19,7 +19,8 @@ public:
     QString saveFile(const QString &title, const QString &filter) override;
     QString browseForFolder(const QString &title, const QString &startFolder) override;
 
-    // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|" as a Qt name filter list.
+    // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|" as a Qt name filter list. "*.*" stands
+    // for every name, also one without a dot, as it does in the program's own listing.
     static QString toQtFilter(const QString &windowsFilter);
     // CR LF, lone CR and lone LF all become one line break on screen.
     static QString displayText(const QString &text);
