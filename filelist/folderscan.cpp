@@ -116,6 +116,11 @@ std::vector<ListedFile> ListFilesWithAttributes(const QString &folder, const QSt
         withSep += kSep;
     const QByteArray rawFolder = QFile::encodeName(withSep);
     RawFolder dir(rawFolder);
+    // A folder whose names can be read but which cannot be searched holds no file that stat can
+    // see, so none is an existing file; the shortcut for plain names below would list them.
+    struct stat self = {};
+    if (!dir.statEntry(QByteArrayLiteral("."), self, true))
+        return files;
     const Wildcard wildcard(pattern);
     QByteArray raw;
     unsigned char type = DT_UNKNOWN;

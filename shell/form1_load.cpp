@@ -8,6 +8,7 @@
 #include "shell/skin.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLineEdit>
@@ -41,7 +42,7 @@ void Form1::Form_Load()
     steps.step(130, [&] {
         setWindowTitle(kProductName);
         const QString icon = dir + kIconFile;
-        if (FileExistsByDate(icon))
+        if (QFileInfo(icon).isFile()) // QIcon would read a FIFO of that name for good
             setWindowIcon(QIcon(icon));
         m_services.appTitle = SetApplicationTitle(kProductName);
     });

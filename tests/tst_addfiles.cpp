@@ -1,5 +1,6 @@
 // "Add Text File(s)" and "Add All File(s) In Folder" through the dialogs seam.
 #include "filelist/commands.h"
+#include "platform/qt/qtdialogs.h"
 #include "platform/steps.h"
 #include "support/fakes.h"
 #include "support/filelist_tree.h"
@@ -43,6 +44,10 @@ private slots:
     void addTextFilesTwiceListsTwice();
     void tooManyFilesForTheDialog();
     void failingDialogIsReported();
+    void chosenFilesComeBackWhole_data();
+    void chosenFilesComeBackWhole();
+    void dialogFiltersShowEveryName_data();
+    void dialogFiltersShowEveryName();
 
     void addFolderCancelPaths_data();
     void addFolderCancelPaths();
@@ -138,6 +143,46 @@ void tst_AddFiles::failingDialogIsReported()
     QCOMPARE(dialogs.messages().size(), 1);
     QVERIFY(dialogs.messages().first().startsWith(
         "Dialog failed\r\nin Corvane2021/08/31.Form1.PushButton6_Click at line 108\r\r"));
+}
+
+void tst_AddFiles::chosenFilesComeBackWhole_data()
+{
+    QTest::addColumn<QStringList>("chosen");
+    QTest::newRow("one file") << QStringList{"/data/a.txt"};
+    QTest::newRow("one folder") << QStringList{"/data/b.txt", "/data/a.txt"};
+    QTest::newRow("root folder") << QStringList{"/a.txt", "/b.txt"};
+    QTest::newRow("typed with a sub-folder") << QStringList{"/data/a.txt", "/data/sub/b.txt"};
+    QTest::newRow("several folders") << QStringList{"/data/x/a.txt", "/data/y/a.txt", "/z.txt"};
+}
+
+// Whatever the Qt dialog hands back, the command lists exactly those files.
+void tst_AddFiles::chosenFilesComeBackWhole()
+{
+    QFETCH(QStringList, chosen);
+    test::FakeServices fake;
+    FileListModel list;
+    fake.dialogs.texts << QtDialogs::openResult(chosen);
+    PushButton6_Click(fake.services, list);
+    QCOMPARE(rows(list), chosen);
+}
+
+void tst_AddFiles::dialogFiltersShowEveryName_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("qtFilter");
+    QTest::newRow("add files")
+        << "Text/HTML Files (*.txt;*.htm;*.html)|*.txt;*.htm;*.html|All Files (*.*)|*.*|"
+        << "Text/HTML Files (*.txt *.htm *.html);;All Files (*)";
+    QTest::newRow("save") << "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"
+                          << "Text Files (*.txt);;All Files (*)";
+}
+
+// "All Files" shows names without a dot too (README), as the folder listing's "*.*" does.
+void tst_AddFiles::dialogFiltersShowEveryName()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, qtFilter);
+    QCOMPARE(QtDialogs::toQtFilter(filter), qtFilter);
 }
 
 QStringList tst_AddFiles::runAddFolder(test::FakeServices &fake, FileListModel &list,

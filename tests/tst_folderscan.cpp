@@ -112,6 +112,14 @@ void tst_FolderScan::unreadableFolderIsDropped()
     QCOMPARE(tree.relative(paths), (QStringList{"A/a.txt", "A/C/c.txt"}));
     QVERIFY(fake.dialogs.shown.isEmpty());
 
+    // Names that can be read in a folder that cannot be searched: no file there can be
+    // examined or opened, so none is an existing file.
+    tree.files({"R/r.txt", "R/.r"});
+    tree.notSearchable(QStringLiteral("R"));
+    paths.clear();
+    ListFolderFiles({tree.path(QStringLiteral("R/"))}, QStringLiteral("*.*"), paths);
+    QCOMPARE(tree.relative(paths), QStringList{});
+
     // The starting folder itself unreadable: nothing is left to list.
     tree.noPermission(QStringLiteral("A"));
     folders = {tree.path(QStringLiteral("A/"))};

@@ -13,6 +13,8 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace corvane;
 using corvane::test::WindowFixture;
 
@@ -40,6 +42,8 @@ private slots:
     void fileExistsByDate();
     void skinAndPointerFiles_data();
     void skinAndPointerFiles();
+    void fifosBesideTheProgramNeverBlock_data();
+    void fifosBesideTheProgramNeverBlock();
     void startExtractingReachesTheRun();
     void runFromTheWindowAppendsRows();
     void lettersInACountAreAnsweredByTheRun();
@@ -394,6 +398,37 @@ void tst_Form1::skinAndPointerFiles()
     const QColor frame = w.Frame7->palette().color(QPalette::Window);
     QCOMPARE(frame == QColor(Qt::white), !skinned);
     QCOMPARE(w.handCursor().has_value(), file == QLatin1String("HAND-M.CUR") && !reportedStep);
+}
+
+void tst_Form1::fifosBesideTheProgramNeverBlock_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("reportedStep"); // 0: no report
+    QTest::newRow("hand cursor") << "HAND-M.CUR" << 104;
+    QTest::newRow("window icon") << "corvane.png" << 0;
+    QTest::newRow("skin") << "x/o.cjs" << 0;
+    QTest::newRow("drag pointer") << "drag.ico" << 0;
+}
+
+// A FIFO that nobody writes to would block its reader for good: start-up and the click that
+// picks an entry for dragging take it as a file that cannot be read.
+void tst_Form1::fifosBesideTheProgramNeverBlock()
+{
+    QFETCH(QString, file);
+    QFETCH(int, reportedStep);
+    WindowFixture fx;
+    fx.writeProgramFile(QStringLiteral("x/.keep"), QByteArray());
+    QVERIFY(mkfifo(QFile::encodeName(fx.programDir() + u'/' + file).constData(), 0644) == 0);
+    Form1 &w = fx.open();
+    if (reportedStep)
+        QVERIFY(fx.messages().value(0).contains(
+            QStringLiteral("Form1.Form_Load at line %1\r\r").arg(reportedStep)));
+    else
+        QVERIFY(fx.messages().isEmpty());
+    QCOMPARE(w.Text1->text(), QStringLiteral("1"));
+    w.fileList().append(QStringLiteral("/data/a.txt"));
+    QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, {}, test::rowCentre(w.ListView1, 1));
+    QCOMPARE(w.reorder().draggedItem(), 1);
 }
 
 void tst_Form1::startExtractingReachesTheRun()

@@ -3,6 +3,7 @@
 #include "platform/steps.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QtEndian>
 
@@ -144,6 +145,9 @@ CursorImage readCursorData(const QByteArray &data)
 
 CursorImage readCursorFile(const QString &path)
 {
+    // Only a regular file is opened: opening a FIFO that nobody writes to would never return.
+    if (!QFileInfo(path).isFile())
+        throw StepFailure(QStringLiteral("File not found"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw StepFailure(QStringLiteral("File not found"));

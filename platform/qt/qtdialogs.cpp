@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace corvane {
 
 QString QtDialogs::displayText(const QString &text)
@@ -21,12 +23,14 @@ QString QtDialogs::toQtFilter(const QString &windowsFilter)
     const QStringList parts = windowsFilter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &pattern : patterns)
+            if (pattern.trimmed() == QLatin1String("*.*"))
+                pattern = QStringLiteral("*"); // Qt's "*.*" would hide names without a dot
         // Qt shows the patterns itself; keep the description's own text.
         QString name = parts[i];
         name.remove(QRegularExpression(QStringLiteral("\\s*\\(.*\\)$")));
-        filters << name + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        filters << name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));
 }
@@ -53,20 +57,34 @@ QString QtDialogs::inputBox(const QString &prompt, const QString &title, const Q
     return ok ? answer : QString();
 }
 
-QString QtDialogs::openFiles(const QString &title, const QString &filter)
+QString QtDialogs::openResult(const QStringList &files)
 {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(m_parent, title, QString(), toQtFilter(filter));
-    if (files.isEmpty())
-        return QString();
-    if (files.size() == 1)
-        return files.first();
-    // Several files: the folder, then the names, NUL-separated, as one result text.
-    const QString folder = QFileInfo(files.first()).absolutePath();
+    if (files.size() <= 1)
+        return files.value(0);
+    QString folder = QFileInfo(files.first()).absolutePath();
+    auto below = [&folder] { return folder.endsWith(QLatin1Char('/')) ? folder : folder + u'/'; };
+    auto allBelow = [&] {
+        const QString prefix = below();
+        return std::all_of(files.begin(), files.end(),
+                           [&prefix](const QString &f) { return f.startsWith(prefix); });
+    };
+    while (!allBelow()) {
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder)
+            break;
+        folder = up;
+    }
+    const QString prefix = below();
     QStringList parts{folder};
     for (const QString &f : files)
-        parts << QFileInfo(f).fileName();
+        parts << (f.startsWith(prefix) ? f.mid(prefix.size()) : f);
     return parts.join(QChar(u'\0'));
+}
+
+QString QtDialogs::openFiles(const QString &title, const QString &filter)
+{
+    return openResult(
+        QFileDialog::getOpenFileNames(m_parent, title, QString(), toQtFilter(filter)));
 }
 
 QString QtDialogs::saveFile(const QString &title, const QString &filter)

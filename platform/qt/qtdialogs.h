@@ -19,8 +19,13 @@ public:
     QString saveFile(const QString &title, const QString &filter) override;
     QString browseForFolder(const QString &title, const QString &startFolder) override;
 
-    // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|" as a Qt name filter list.
+    // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|" as a Qt name filter list. "*.*" stands
+    // for every name, also one without a dot, as it does in the program's own listing.
     static QString toQtFilter(const QString &windowsFilter);
+    // The open dialog's result text for the chosen files: one path as it is; several as their
+    // common folder, then each path below it. Names typed with a folder part ("sub/b.txt") or
+    // picked from several folders keep that part, so folder and name give the file back.
+    static QString openResult(const QStringList &files);
     // CR LF, lone CR and lone LF all become one line break on screen.
     static QString displayText(const QString &text);
 

@@ -69,6 +69,12 @@ void FileTree::noPermission(const QString &relative)
     m_locked.prepend(path(relative)); // inner ones first
 }
 
+void FileTree::notSearchable(const QString &relative)
+{
+    check(chmod(raw(path(relative)).constData(), 0444) == 0, "chmod " + relative);
+    m_locked.prepend(path(relative));
+}
+
 void FileTree::link(const QString &relative, const QString &target)
 {
     check(symlink(raw(target).constData(), raw(path(relative)).constData()) == 0,

@@ -26,6 +26,7 @@ public:
     void files(const QStringList &relatives);
     void readOnly(const QString &relative);
     void noPermission(const QString &relative);
+    void notSearchable(const QString &relative); // a folder whose names can be read, no more
     void link(const QString &relative, const QString &target);
     void fifo(const QString &relative);
     void socket(const QString &relative);
