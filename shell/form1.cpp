@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeView>
+#include <limits>
 
 namespace corvane {
 
@@ -178,6 +179,10 @@ void Form1::buildOptions()
                    QStringLiteral("Check1"), twips(240, 300, 2895, 225));
     for (QWidget *control : std::initializer_list<QWidget *>{Option1, Option2, Check1})
         makeWhite(control);
+    // The boxes hold whatever was stored; a length limit would cut a stored text and write the
+    // cut text back at the next start.
+    for (QLineEdit *box : {Text10, Text3, Text1, Text2})
+        box->setMaxLength(std::numeric_limits<int>::max());
 }
 
 void Form1::setTabOrder()

@@ -107,6 +107,9 @@ void tst_Form1::restoreConverts_data()
     QTest::newRow("find text as it stands") << "Text10"
                                             << " 007 "
                                             << " 007 ";
+    // A text box's default limit would cut this and write the cut text back.
+    const QString longText(40000, u'x');
+    QTest::newRow("find text beyond 32767 characters") << "Text10" << longText << longText;
 }
 
 void tst_Form1::restoreConverts()
