@@ -113,7 +113,7 @@ FileExtraction pass(Feed &feed, const FileQuery &q, Encoding encoding,
 {
     FileExtraction x;
     x.encoding = encoding;
-    LineScanner<Unit> scanner(feed, kReadChunk);
+    LineScanner<Unit> scanner(feed, kScanChunk<Unit>);
     if (!q.byText) {
         byLine(scanner, q, encoding, x);
     } else if constexpr (std::is_same_v<Unit, char>) {
@@ -129,7 +129,7 @@ FileExtraction pass(Feed &feed, const FileQuery &q, Encoding encoding,
 template <class Unit, class Feed>
 std::vector<QString> readLines(Feed &feed, qint64 first, qint64 count, Encoding encoding)
 {
-    LineScanner<Unit> scanner(feed, kReadChunk);
+    LineScanner<Unit> scanner(feed, kScanChunk<Unit>);
     scanner.skip(first - 1);
     std::vector<QString> out;
     takeLines(scanner, count, encoding, out);

@@ -2,6 +2,7 @@
 
 #include "engine/linescanner.h"
 
+#include <array>
 #include <cstring>
 
 namespace corvane {
@@ -38,14 +39,31 @@ RawFinder::RawFinder(const QString &needle, Encoding encoding)
 
 qsizetype RawFinder::firstLine(const char *buf, qsizetype from, qsizetype end)
 {
+    // The next occurrence of each sequence at or after `at`, found once and kept while it
+    // still lies ahead. Searching afresh after every rejected candidate would scan the rest
+    // of the buffer once per candidate: lines full of long s without a match took seconds
+    // per megabyte.
+    qsizetype nextAscii = -2; // -2: not searched yet; -1: none before `end`
+    std::array<qsizetype, 2> nextSpecial{-2, -2};
+    auto ahead = [&](qsizetype &pos, qsizetype at, auto &&search) {
+        if (pos == -2 || (pos >= 0 && pos < at))
+            pos = search(at);
+        return pos;
+    };
     qsizetype at = from;
     while (at < end) {
-        const qsizetype ascii = m_ascii.find(buf + at, end - at);
-        qsizetype hit = ascii < 0 ? -1 : at + ascii;
+        qsizetype hit = ahead(nextAscii, at, [&](qsizetype a) {
+            const qsizetype found = m_ascii.find(buf + a, end - a);
+            return found < 0 ? qsizetype(-1) : a + found;
+        });
         bool special = false;
-        for (const QByteArray &seq : m_special) {
-            const void *p = memmem(buf + at, size_t(end - at), seq.constData(), size_t(seq.size()));
-            const qsizetype pos = p ? static_cast<const char *>(p) - buf : -1;
+        for (size_t i = 0; i < m_special.size(); ++i) {
+            const QByteArray &seq = m_special[i];
+            const qsizetype pos = ahead(nextSpecial[i], at, [&](qsizetype a) {
+                const void *p =
+                    memmem(buf + a, size_t(end - a), seq.constData(), size_t(seq.size()));
+                return p ? qsizetype(static_cast<const char *>(p) - buf) : qsizetype(-1);
+            });
             if (pos >= 0 && (hit < 0 || pos < hit)) {
                 hit = pos;
                 special = true;

@@ -29,21 +29,31 @@ void Utf8Watch::checkRest(ByteFeed &feed)
 
 qsizetype WideFeed::fill(char16_t *out, qsizetype max)
 {
-    const qsizetype room = std::clamp<qsizetype>(max - Decoder::maxOutput(0), 1, 256 * 1024);
-    if (m_raw.size() < room)
-        m_raw.resize(room);
+    constexpr qsizetype kRawPiece = 256 * 1024;
+    qsizetype written = 0;
     for (;;) {
         if (m_ended)
-            return 0;
+            return written;
+        const qsizetype room =
+            std::clamp<qsizetype>(max - written - Decoder::maxOutput(0), 1, kRawPiece);
+        if (written > 0 && max - written < Decoder::maxOutput(room))
+            return written;
+        if (m_raw.size() < room)
+            m_raw.resize(room);
         const qsizetype got = m_bytes.read(m_raw.data(), room);
         if (got == 0) {
             m_watch.end();
             m_ended = true;
-            return m_decoder.finish(out);
+            return written + m_decoder.finish(out + written);
         }
         m_watch.see(m_raw.data(), got);
-        if (const qsizetype n = m_decoder.feed(m_raw.data(), got, out))
-            return n;
+        written += m_decoder.feed(m_raw.data(), got, out + written);
+        // Full reads go on until the caller's room is used: the scanner asks for at least as
+        // much as it holds, and handing it one small piece at a time made it scan what it
+        // holds (a long line, the lines above) again for every piece. A short read is all
+        // the source has at hand; hand over what there is.
+        if (written > 0 && got < room)
+            return written;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace corvane {
 
@@ -18,6 +19,10 @@ struct NotUtf8
 };
 
 constexpr qsizetype kReadChunk = qsizetype(1) << 20;
+// What the line scanner asks for at least per refill: decoded text is read in smaller steps,
+// which keeps the units being decoded and searched in the processor's cache.
+template <class Unit>
+constexpr qsizetype kScanChunk = std::is_same_v<Unit, char> ? kReadChunk : kReadChunk / 4;
 
 // The first bytes, the mark and how the rest is to be taken.
 struct Head

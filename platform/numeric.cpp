@@ -47,8 +47,9 @@ bool parseNumber(const QString &text, double &out)
         return false;
     bool ok = false;
     out = t.toDouble(&ok);
-    // An exponent beyond double's range is still a number; it converts to infinity.
-    if (!ok)
+    // An exponent beyond double's range is still a number: Qt calls it a failure and gives
+    // infinity when the value is too large, 0 when it is too small (1e-400 is 0, not huge).
+    if (!ok && out != 0)
         out = t.startsWith(u'-') ? -HUGE_VAL : HUGE_VAL;
     return true;
 }

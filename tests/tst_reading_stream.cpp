@@ -82,6 +82,7 @@ class tst_ReadingStream : public QObject
 private slots:
     void streamingEqualsReference_data();
     void streamingEqualsReference();
+    void fileAndMemoryAgree_data();
     void fileAndMemoryAgree();
 };
 
@@ -141,12 +142,26 @@ void tst_ReadingStream::streamingEqualsReference()
              qPrintable(QStringLiteral("%1 %2").arg(withLines).arg(warned)));
 }
 
+void tst_ReadingStream::fileAndMemoryAgree_data()
+{
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("bytes") << false;
+    QTest::newRow("UTF-16, decoded") << true;
+}
+
 void tst_ReadingStream::fileAndMemoryAgree()
 {
+    QFETCH(bool, wide);
     // Larger than one read: lines cross the reads of the file.
-    QByteArray bytes;
+    QString text;
     for (int i = 1; i <= 300000; ++i)
-        bytes += QByteArray::number(i) + (i == 250000 ? " Needle\r\n" : " hay\r\n");
+        text += QString::number(i) +
+                (i == 250000 ? QStringLiteral(" Needle\r\n") : QStringLiteral(" hay\r\n"));
+    const QByteArray bytes =
+        wide ? QByteArray("\xFF\xFE") +
+                   QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)
+             : text.toLatin1();
+    text.clear();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.txt"));
     QFile file(path);

@@ -342,6 +342,12 @@ void tst_Run::countsBeyond32Bits_data()
         << QStringList{report("Type mismatch", 148), report("Type mismatch", 148),
                        "Nothing was extracted.", "Done."}
         << QStringList{};
+    QTest::newRow("A below the smallest double is 0, not an overflow")
+        << true << "1e-400"
+        << "1" << QStringList{"Done."} << QStringList{"b", "c", "b", "c", ""};
+    QTest::newRow("line number below the smallest double is 0: skipped without a report")
+        << false << "0"
+        << "1e-400" << QStringList{"Nothing was extracted.", "Done."} << QStringList{};
     QTest::newRow("largest B takes every line below")
         << true << "0"
         << "1" << QStringList{"Done."} << QStringList{"b", "c", "b", "c", ""};
