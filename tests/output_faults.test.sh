@@ -17,11 +17,17 @@ export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 0700 "$work/runtime"
 
 as_user() { "$@"; }
+chmod 0755 "$work"
 if [ "$(id -u)" -eq 0 ]; then
   as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
   chown 65534:65534 "$work/runtime"
+  # The build tree may lie where the unprivileged user cannot reach it (a clone under /root):
+  # run a copy from the work folder, unless that folder cannot run programs.
+  cp "$bench" "$work/corvane-bench"
+  chmod 0755 "$work/corvane-bench"
+  set +e; as_user "$work/corvane-bench" >/dev/null 2>&1; rc=$?; set -e
+  [ $rc -eq 126 ] || bench="$work/corvane-bench"
 fi
-chmod 0755 "$work"
 
 # Rows that do not compress, so the files outgrow the small limits below.
 rows="$work/rows.txt"
