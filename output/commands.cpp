@@ -4,9 +4,8 @@
 #include "output/clipboardtext.h"
 #include "output/listsource.h"
 #include "output/spreadsheet.h"
+#include "platform/paths.h"
 #include "platform/steps.h"
-
-#include <QFileInfo>
 
 namespace corvane {
 
@@ -39,7 +38,7 @@ void PushButton2_Click(Services &services, const ResultsModel &results)
     if (path.isEmpty())
         return;
     // Anything at the path counts, a folder too: the writer then says why it cannot be replaced.
-    if (QFileInfo::exists(path) &&
+    if (FileExistsByDate(path) &&
         services.message(QStringLiteral("Are you sure you wish to overwrite ") + path +
                              QStringLiteral(" ?"),
                          Buttons::YesNo) != Answer::Yes)

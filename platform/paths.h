@@ -13,4 +13,7 @@ inline QString FileNameFromPath(const QString &path)
     return at < 0 ? path : path.mid(at + 1);
 }
 
+// True when the date and time of last change of the path can be read (files and folders).
+bool FileExistsByDate(const QString &path);
+
 } // namespace corvane

@@ -2,9 +2,6 @@
 
 #include "platform/steps.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-
 namespace corvane {
 
 QString SetApplicationTitle(const QString &productName)
@@ -17,14 +14,6 @@ QString SetApplicationTitle(const QString &productName)
         title.truncate(blank);
     } while (title.size() > 40);
     return title;
-}
-
-bool FileExistsByDate(const QString &path)
-{
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    return info.exists() && info.lastModified().isValid();
 }
 
 QString helpText()

@@ -1,6 +1,7 @@
 #pragma once
-// Start-up helpers of the window that need no widget: the application title, the file test
-// by date, the twips of the layout, and the pointer rules of mouse moves.
+// Start-up helpers of the window that need no widget: the application title, the twips of the
+// layout, and the pointer rules of mouse moves.
+#include "platform/paths.h" // FileExistsByDate
 #include "platform/pointer.h"
 
 #include <QRect>
@@ -11,9 +12,6 @@ namespace corvane {
 // The product name cut before its last blank, repeated while longer than 40 characters.
 // A name without a blank has nothing to cut and is the title as it stands.
 QString SetApplicationTitle(const QString &productName);
-
-// True when the date and time of last change of the path can be read (files and folders).
-bool FileExistsByDate(const QString &path);
 
 // Twips to pixels at 96 dots per inch (15 twips a pixel); Qt scales them on high-dpi screens.
 constexpr int twips(int value)
