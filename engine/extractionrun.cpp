@@ -29,8 +29,7 @@ void ExtractionRun::PushButton3_Click()
         bool &flag;
         ~Lowered() { flag = false; }
     } lowerAtEnd{m_isExtracting};
-    StepRunner steps(m_services.dialogs,
-                     location(QStringLiteral("Form1"), QStringLiteral("PushButton3_Click")));
+    StepRunner steps(m_services.dialogs, formLocation(QStringLiteral("PushButton3_Click")));
     bool numbers = false;
     steps.step(104,
                [&] { numbers = isNumeric(m_options.text1()) && isNumeric(m_options.text2()); });

@@ -24,8 +24,7 @@ const QString kBrowseTitle = QStringLiteral("Please select folder:");
 
 void PushButton6_Click(Services &services, FileListModel &files)
 {
-    StepRunner steps(services.dialogs,
-                     location(QStringLiteral("Form1"), QStringLiteral("PushButton6_Click")));
+    StepRunner steps(services.dialogs, formLocation(QStringLiteral("PushButton6_Click")));
     QString result;
     bool tooMany = false;
     steps.step(108, [&] {
@@ -65,8 +64,7 @@ QString BrowseForFolder(Services &services, const QString &title, const QString 
 
 void PushButton1_Click(Services &services, FileListModel &files)
 {
-    StepRunner steps(services.dialogs,
-                     location(QStringLiteral("Form1"), QStringLiteral("PushButton1_Click")));
+    StepRunner steps(services.dialogs, formLocation(QStringLiteral("PushButton1_Click")));
     SettingsStore &settings = services.settings;
     QString extension;
     steps.step(100, [&] {

@@ -18,8 +18,7 @@ bool ListView1_OLEDragOver(const QMimeData &data)
 
 void ListView1_OLEDragDrop(Services &services, FileListModel &files, const QMimeData &data)
 {
-    StepRunner steps(services.dialogs,
-                     location(QStringLiteral("Form1"), QStringLiteral("ListView1_OLEDragDrop")));
+    StepRunner steps(services.dialogs, formLocation(QStringLiteral("ListView1_OLEDragDrop")));
     std::vector<QString> pending;
     const QList<QUrl> urls = data.urls();
     for (const QUrl &url : urls) {

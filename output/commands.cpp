@@ -13,8 +13,7 @@ namespace {
 
 StepRunner formSteps(Services &services, const char *procedure)
 {
-    return StepRunner(services.dialogs,
-                      location(QStringLiteral("Form1"), QString::fromLatin1(procedure)));
+    return StepRunner(services.dialogs, formLocation(QString::fromLatin1(procedure)));
 }
 
 const QString kCopied =

@@ -31,8 +31,13 @@ QString supportAddress();
 QString contactPage();
 
 // "Corvane2021/08/31.Form1.PushButton3_Click" from ("Form1", "PushButton3_Click").
-QString location(const QString &module, const QString &procedure,
-                 const QString &tag = kProjectTag);
+QString location(const QString &module, const QString &procedure, const QString &tag = kProjectTag);
+
+// The location of a handler of the main window: "Corvane2021/08/31.Form1.<procedure>".
+inline QString formLocation(const QString &procedure)
+{
+    return location(QStringLiteral("Form1"), procedure);
+}
 
 // The whole text of the error report.
 QString errorReportText(const QString &description, const QString &location, int step);

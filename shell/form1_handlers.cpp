@@ -25,7 +25,7 @@ namespace corvane {
 namespace {
 QString here(const char *procedure)
 {
-    return location(QStringLiteral("Form1"), QLatin1String(procedure));
+    return formLocation(QLatin1String(procedure));
 }
 } // namespace
 

@@ -25,8 +25,7 @@ constexpr int kColumnTwips = 7000;
 
 void Form1::Form_Load()
 {
-    StepRunner steps(m_services.dialogs,
-                     location(QStringLiteral("Form1"), QStringLiteral("Form_Load")));
+    StepRunner steps(m_services.dialogs, formLocation(QStringLiteral("Form_Load")));
     const QString dir = m_services.programDir;
     steps.step(100, [&] { ApplySkin(*this, dir); });
     bool hasHand = false;

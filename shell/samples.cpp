@@ -110,8 +110,7 @@ void LoadSampleFiles(Services &services, TextListModel &list)
 
 void PushButton8_Click(Services &services, FileListModel &files, OptionControls &options)
 {
-    StepRunner steps(services.dialogs,
-                     location(QStringLiteral("Form1"), QStringLiteral("PushButton8_Click")));
+    StepRunner steps(services.dialogs, formLocation(QStringLiteral("PushButton8_Click")));
     steps.step(100, [&] { LoadSampleFiles(services, files); });
     steps.step(102, [&] { options.setText1(QStringLiteral("2")); });
     steps.step(104, [&] { options.setText2(QStringLiteral("1")); });
