@@ -1,5 +1,6 @@
 #include "engine/bytesource.h"
 
+#include "platform/paths.h"
 #include "platform/steps.h"
 
 #include <QFile>
@@ -23,6 +24,11 @@ QString describeErrno(int error)
     case EACCES:
     case EPERM:
         return QStringLiteral("Permission denied");
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+        return QStringLiteral("Path/File access error (reading the file would wait for data)");
     default:
         return QStringLiteral("Path/File access error (%1)")
             .arg(QString::fromLocal8Bit(std::strerror(error)));
@@ -49,14 +55,18 @@ QString notRegular(mode_t mode)
 
 FileSource::FileSource(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    QByteArray name;
+    if (!nativePath(path, name))
+        throw StepFailure(path.isEmpty() ? describeErrno(ENOENT) : badFileNameText());
     struct stat info
     {
     };
-    if (path.isEmpty() || ::stat(name.constData(), &info) != 0)
-        throw StepFailure(describeErrno(path.isEmpty() ? ENOENT : errno));
+    if (::stat(name.constData(), &info) != 0)
+        throw StepFailure(describeErrno(errno));
     if (const QString what = notRegular(info.st_mode); !what.isNull())
         throw StepFailure(what);
+    // Non-blocking for good, not only for the open: a regular file whose data is not there yet
+    // (some kernel files) fails its read instead of holding the run.
     m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (m_fd < 0)
         throw StepFailure(describeErrno(errno));
@@ -68,8 +78,16 @@ FileSource::FileSource(const QString &path)
         throw StepFailure(what.isNull() ? describeErrno(errno) : what);
     }
     m_size = info.st_size;
-    // Non-blocking was only for the open; a regular file is read in the ordinary way.
-    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+}
+
+FileSource::FileSource(int descriptor) : m_fd(descriptor)
+{
+    struct stat info
+    {
+    };
+    if (::fstat(m_fd, &info) == 0)
+        m_size = info.st_size;
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
 }
 
 FileSource::~FileSource()

@@ -18,12 +18,15 @@ public:
 };
 
 // A regular file, read with plain read(2). The path is looked at with stat before it is
-// opened, and opened non-blocking, so a folder, FIFO, socket or device in the list fails
-// with a clear description instead of blocking.
+// opened, so a folder, FIFO, socket or device in the list fails with a clear description; a
+// path holding a NUL names no file. Every read is non-blocking: one that would wait for data
+// fails (StepFailure) instead of holding the run.
 class FileSource : public ByteSource
 {
 public:
     explicit FileSource(const QString &path); // throws StepFailure
+    // Takes over an open descriptor (closed with the source) and reads it the same way.
+    explicit FileSource(int descriptor);
     ~FileSource() override;
     FileSource(const FileSource &) = delete;
     FileSource &operator=(const FileSource &) = delete;

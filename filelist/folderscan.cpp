@@ -23,12 +23,12 @@ QByteArray lastComponent(const QByteArray &path)
     return trimmed.mid(trimmed.lastIndexOf('/') + 1);
 }
 
-// '*' and '?' wildcards; the pattern is folded already, the name is folded as it is read.
+// '*' and '?' wildcards over the folded pattern and the folded name.
 bool matchFolded(QStringView pattern, QStringView name)
 {
     qsizetype p = 0, s = 0, starP = -1, starS = 0;
     while (s < name.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[s].toCaseFolded())) {
+        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[s])) {
             ++p;
             ++s;
         } else if (p < pattern.size() && pattern[p] == u'*') {
@@ -46,6 +46,26 @@ bool matchFolded(QStringView pattern, QStringView name)
     return p == pattern.size();
 }
 
+// The name folded as the pattern is: as a whole string, so a letter outside the Basic
+// Multilingual Plane (a surrogate pair) folds like any other. Plain ASCII names, nearly all of
+// them, fold into the reused buffer without an allocation.
+QStringView foldName(QStringView name, QString &buffer)
+{
+    const bool ascii =
+        std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        buffer = name.toString().toCaseFolded();
+        return buffer;
+    }
+    buffer.resize(name.size());
+    QChar *out = buffer.data();
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        *out++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    }
+    return buffer;
+}
+
 class Wildcard
 {
 public:
@@ -55,24 +75,28 @@ public:
     }
     bool matches(QStringView name) const
     {
-        if (m_everything || matchFolded(m_pattern, name))
+        if (m_everything)
+            return true;
+        const QStringView folded = foldName(name, m_folded);
+        if (matchFolded(m_pattern, folded))
             return true;
         return m_pattern.endsWith(QLatin1String(".*")) &&
-               matchFolded(QStringView(m_pattern).chopped(2), name);
+               matchFolded(QStringView(m_pattern).chopped(2), folded);
     }
 
 private:
     QString m_pattern;
     bool m_everything = false;
+    mutable QString m_folded; // reused for every name
 };
 
 } // namespace
 
 int AttributeWord(const QString &path)
 {
-    const QByteArray raw = QFile::encodeName(path);
+    QByteArray raw;
     struct stat own = {}, target = {};
-    if (raw.isEmpty() || lstat(raw.constData(), &own) != 0)
+    if (!nativePath(path, raw) || lstat(raw.constData(), &own) != 0)
         return -1;
     const bool isLink = S_ISLNK(own.st_mode);
     if (isLink && stat(raw.constData(), &target) != 0)
@@ -98,9 +122,9 @@ bool HasUnusualCharacters(const QString &name)
 
 bool IsExistingFile(const QString &path)
 {
-    const QByteArray raw = QFile::encodeName(path);
+    QByteArray raw;
     struct stat info = {};
-    return !raw.isEmpty() && stat(raw.constData(), &info) == 0 && S_ISREG(info.st_mode);
+    return nativePath(path, raw) && stat(raw.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool MatchesWildcard(const QString &name, const QString &pattern)
@@ -114,7 +138,9 @@ std::vector<ListedFile> ListFilesWithAttributes(const QString &folder, const QSt
     QString withSep = folder;
     if (!withSep.endsWith(kSep))
         withSep += kSep;
-    const QByteArray rawFolder = QFile::encodeName(withSep);
+    QByteArray rawFolder;
+    if (!nativePath(withSep, rawFolder))
+        return files;
     RawFolder dir(rawFolder);
     // A folder whose names can be read but which cannot be searched holds no file that stat can
     // see, so none is an existing file; the shortcut for plain names below would list them.

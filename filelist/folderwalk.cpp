@@ -73,7 +73,8 @@ public:
     {
         for (const QString &folder : folders) {
             struct stat info = {};
-            if (stat(QFile::encodeName(folder).constData(), &info) == 0)
+            QByteArray raw;
+            if (nativePath(folder, raw) && stat(raw.constData(), &info) == 0)
                 m_visited.insert({info.st_dev, info.st_ino});
         }
     }
@@ -150,7 +151,12 @@ size_t Walk::run(FolderList &folders, bool recurse)
 std::vector<SubFolder> Walk::readSubFolders(const QString &folder, int &error)
 {
     std::vector<SubFolder> subs;
-    RawFolder dir(QFile::encodeName(folder));
+    QByteArray path;
+    if (!nativePath(folder, path)) {
+        error = ENOENT;
+        return subs;
+    }
+    RawFolder dir(path);
     QByteArray raw;
     unsigned char type = DT_UNKNOWN;
     while (dir.next(raw, type)) {

@@ -1,5 +1,7 @@
 #include "output/savefile.h"
 
+#include "platform/paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -28,6 +30,9 @@ bool CheckedSaveFile::fail(const QString &reason)
 
 bool CheckedSaveFile::open()
 {
+    // The file calls would stop at the NUL and write over another file.
+    if (m_path.contains(QChar(0)))
+        return fail(badFileNameText());
     if (QFileInfo(m_path).isDir())
         return fail(QStringLiteral("it is a folder"));
     // Unbuffered: our callers write large chunks, and a full disk shows at the write itself.

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 namespace corvane {
@@ -15,5 +16,16 @@ inline QString FileNameFromPath(const QString &path)
 
 // True when the date and time of last change of the path can be read (files and folders).
 bool FileExistsByDate(const QString &path);
+
+// The bytes the system's file calls take for a path, or false when the path names no file: an
+// empty path, or one holding a NUL character, where those calls would stop reading and so name
+// another file (the path's own beginning).
+bool nativePath(const QString &path, QByteArray &out);
+
+// What a path that names no file reports, as the Windows file calls word it.
+inline QString badFileNameText()
+{
+    return QStringLiteral("Bad file name or number");
+}
 
 } // namespace corvane

@@ -56,6 +56,8 @@ private slots:
     void addFolderFiltersAndRootLikeFolder_data();
     void addFolderFiltersAndRootLikeFolder();
     void addFolderUnreadable();
+    void addFolderLettersBeyondTheBasicPlane_data();
+    void addFolderLettersBeyondTheBasicPlane();
     void walkFailureIsReportedAndPointerReset();
 
 private:
@@ -296,6 +298,34 @@ void tst_AddFiles::addFolderFiltersAndRootLikeFolder()
     test::FakeServices fake;
     FileListModel list;
     QCOMPARE(tree.relative(runAddFolder(fake, list, extension, tree.path(chosen))), entries);
+}
+
+void tst_AddFiles::addFolderLettersBeyondTheBasicPlane_data()
+{
+    // U+10400 and its lower-case form U+10428 (Deseret), each a surrogate pair in UTF-16.
+    const QString upper = QString::fromUcs4(U"\U00010400");
+    const QString lower = QString::fromUcs4(U"\U00010428");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QStringList>("entries");
+    const QStringList both{"A/d." + upper, "A/e." + lower};
+    QTest::newRow("upper-case pattern") << upper << both;
+    QTest::newRow("lower-case pattern") << lower << both;
+    QTest::newRow("a pair inside a longer extension")
+        << "x" + upper + "y" << QStringList{"A/g.X" + lower + "Y"};
+}
+
+void tst_AddFiles::addFolderLettersBeyondTheBasicPlane()
+{
+    QFETCH(QString, extension);
+    QFETCH(QStringList, entries);
+    FileTree tree;
+    tree.files({"A/d." + QString::fromUcs4(U"\U00010400"),
+                "A/e." + QString::fromUcs4(U"\U00010428"),
+                "A/f." + QString::fromUcs4(U"\U00010401"),
+                "A/g.X" + QString::fromUcs4(U"\U00010428") + "Y", "A/h.txt"});
+    test::FakeServices fake;
+    FileListModel list;
+    QCOMPARE(tree.relative(runAddFolder(fake, list, extension, tree.path("A"))), entries);
 }
 
 void tst_AddFiles::addFolderUnreadable()

@@ -26,6 +26,7 @@ private slots:
     void dropKeepsOrderAndFiltersFoldersOnly();
     void dropFolderWithFinalSeparator();
     void dropListsBeforeWalking();
+    void dropSkipsLinksThatNameNoFile();
 };
 
 void tst_Drop::dragOver_data()
@@ -115,6 +116,30 @@ void tst_Drop::dropListsBeforeWalking()
     ListView1_OLEDragDrop(fake.services, list, data);
     QCOMPARE(tree.relative(seenDuringWalk), QStringList{"first.txt"});
     QCOMPARE(list.count(), 3);
+}
+
+void tst_Drop::dropSkipsLinksThatNameNoFile()
+{
+    FileTree tree;
+    tree.files({"real.txt", "50% off.txt", "caf\u00e9.txt", "A/a.txt"});
+    tree.rawFile(QString(), QByteArray("bad\xff.txt")); // on disk, but no text can name it
+    const QByteArray root = QUrl::fromLocalFile(tree.root()).toEncoded();
+    // As a file manager sends it: one link a line, percent-encoded bytes.
+    const QByteArray uriList =
+        root + "/real.txt\r\n" + "file://\r\n" + root + "/real.txt%00.bogus\r\n" + root + "/A\r\n" +
+        root + "/bad%FF.txt\r\n" + root + "/50%25%20off.txt\r\n" + root + "/A%00\r\n" + root +
+        "/caf%C3%A9.txt\r\n" + root + "/missing.txt\r\n";
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), uriList);
+    test::FakeServices fake;
+    FileListModel list;
+    ListView1_OLEDragDrop(fake.services, list, data);
+    // Every other link is kept exactly as dropped, in drop order.
+    QCOMPARE(tree.relative(QStringList(list.rows().begin(), list.rows().end())),
+             (QStringList{"real.txt", "A/a.txt", "50% off.txt", "caf\u00e9.txt", "missing.txt"}));
+    for (const QString &row : list.rows())
+        QVERIFY(!row.contains(QChar(0)) && !row.contains(QChar::ReplacementCharacter));
+    QVERIFY(fake.dialogs.shown.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Drop)

@@ -308,6 +308,13 @@ void tst_FolderScan::wildcard_data()
                                   << "abc.*" << true;
     QTest::newRow("empty name") << ""
                                 << "*.*" << true;
+    // A letter outside the Basic Multilingual Plane folds like any other.
+    QTest::newRow("astral letter, other case")
+        << QString("d." + QString::fromUcs4(U"\U00010400"))
+        << QString("*." + QString::fromUcs4(U"\U00010428")) << true;
+    QTest::newRow("astral letter, other letter")
+        << QString("d." + QString::fromUcs4(U"\U00010400"))
+        << QString("*." + QString::fromUcs4(U"\U00010401")) << false;
 }
 
 void tst_FolderScan::wildcard()

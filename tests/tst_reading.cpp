@@ -2,6 +2,7 @@
 // regular files.
 #include "engine/bytesource.h"
 #include "engine/encoding.h"
+#include "engine/fileextraction.h"
 #include "engine/textreading.h"
 #include "platform/steps.h"
 #include "support/engine_fixtures.h"
@@ -61,6 +62,7 @@ private slots:
     void failedDetectionFlags();
     void notRegularFiles_data();
     void notRegularFiles();
+    void readThatWouldWaitFails();
 
 private:
     QTemporaryDir m_dir;
@@ -287,6 +289,8 @@ void tst_Reading::notRegularFiles_data()
                             << "Path is a device, not a regular file";
     QTest::newRow("empty path") << "empty"
                                 << "File not found";
+    QTest::newRow("NUL after a real file's path") << "nul"
+                                                  << "Bad file name or number";
 }
 
 void tst_Reading::notRegularFiles()
@@ -303,6 +307,10 @@ void tst_Reading::notRegularFiles()
         path = QStringLiteral("/dev/null");
     if (kind == QLatin1String("empty"))
         path.clear();
+    if (kind == QLatin1String("nul")) {
+        writeFile(m_dir, QStringLiteral("real.txt"), "needle\n");
+        path = m_dir.filePath(QStringLiteral("real.txt")) + QChar(0) + QStringLiteral(".bogus");
+    }
     if (kind == QLatin1String("socket")) {
         socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr{};
@@ -325,6 +333,34 @@ void tst_Reading::notRegularFiles()
     }
     if (socketFd >= 0)
         ::close(socketFd);
+}
+
+void tst_Reading::readThatWouldWaitFails()
+{
+    // A pipe with a writer that never writes stands for a file whose data is not there yet
+    // (kernel files such as /proc/kmsg): the reading must fail at once, never wait.
+    int ends[2] = {-1, -1};
+    QCOMPARE(::pipe(ends), 0);
+    const QString description =
+        QStringLiteral("Path/File access error (reading the file would wait for data)");
+    FileSource direct(ends[0]);
+    char buffer[16];
+    try {
+        direct.read(buffer, sizeof buffer);
+        QFAIL("the read should fail");
+    } catch (const StepFailure &failure) {
+        QCOMPARE(failure.description(), description);
+    }
+    // The extraction of one file, as the run reads it, reports the same failure.
+    FileQuery query;
+    query.find = QStringLiteral("needle");
+    try {
+        extractFile(direct, query);
+        QFAIL("the extraction should fail");
+    } catch (const StepFailure &failure) {
+        QCOMPARE(failure.description(), description);
+    }
+    ::close(ends[1]);
 }
 
 QTEST_GUILESS_MAIN(tst_Reading)

@@ -272,6 +272,9 @@ void tst_Run::failedFileIsReportedAndRunGoesOn_data()
                                           << "Path is a folder, not a file";
         QTest::addRow("%s: FIFO", mode) << byText << "fifo"
                                         << "Path is a pipe (FIFO), not a regular file";
+        // The part before the NUL is a real file; the whole path names none.
+        QTest::addRow("%s: NUL inside the path", mode) << byText << "nul"
+                                                       << "Bad file name or number";
     }
 }
 
@@ -281,7 +284,9 @@ void tst_Run::failedFileIsReportedAndRunGoesOn()
     QFETCH(QString, kind);
     QFETCH(QString, description);
     QTemporaryDir dir;
-    const QString bad = dir.filePath(QStringLiteral("bad"));
+    QString bad = dir.filePath(QStringLiteral("bad"));
+    if (kind == QLatin1String("nul"))
+        bad = dir.filePath(QStringLiteral("a.txt")) + QChar(0) + QStringLiteral(".bogus");
     if (kind == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(bad));
     if (kind == QLatin1String("fifo"))

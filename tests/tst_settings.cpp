@@ -21,6 +21,8 @@ private slots:
     void unusableFileGivesDefaults_data();
     void unusableFileGivesDefaults();
     void handEditedListReadsAsText();
+    void valuesComeBackWhole_data();
+    void valuesComeBackWhole();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -59,6 +61,25 @@ void tst_Settings::emptyTextIsStoredNotDefault()
     store.write(QStringLiteral("Text2"), QString());
     QSettingsStore again(path(QStringLiteral("b.ini")));
     QCOMPARE(again.read(QStringLiteral("Text2"), QStringLiteral("0")), QString());
+}
+
+void tst_Settings::valuesComeBackWhole_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("NUL inside a path")
+        << QString(QStringLiteral("/x/real.txt") + QChar(0) + QStringLiteral(".bogus"));
+    QTest::newRow("NUL at the end") << QString(QStringLiteral("/x/") + QChar(0));
+    QTest::newRow("control characters") << QStringLiteral("a\tb\r\nc\x01");
+    QTest::newRow("letter beyond the basic plane") << QString::fromUcs4(U"/x/\U00010400");
+}
+
+void tst_Settings::valuesComeBackWhole()
+{
+    QFETCH(QString, value);
+    QSettingsStore writer(path(QStringLiteral("whole.ini")));
+    writer.write(QStringLiteral("LastFolder"), value);
+    QSettingsStore reader(path(QStringLiteral("whole.ini")));
+    QCOMPARE(reader.read(QStringLiteral("LastFolder"), QString()), value);
 }
 
 void tst_Settings::unusableFileGivesDefaults_data()
