@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/steps.h"
 
+#include <QLocale>
 #include <optional>
 
 namespace corvane {
@@ -16,6 +17,14 @@ QString number(qint64 value)
     return QString::number(value);
 }
 
+// "Stopped after 1,234 of 8,000 files."
+QString stoppedText(int done, int count)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("Stopped after %1 of %2 files.")
+        .arg(english.toString(done), english.toString(count));
+}
+
 } // namespace
 
 void ExtractionRun::PushButton3_Click()
@@ -23,6 +32,7 @@ void ExtractionRun::PushButton3_Click()
     if (m_isExtracting) // step 100
         return;
     m_isExtracting = true; // step 102
+    m_stopRequested = false;
     // Step 222 comes whatever happens, so a failure outside the steps cannot lock the button.
     struct Lowered
     {
@@ -30,6 +40,8 @@ void ExtractionRun::PushButton3_Click()
         ~Lowered() { flag = false; }
     } lowerAtEnd{m_isExtracting};
     StepRunner steps(m_services.dialogs, formLocation(QStringLiteral("PushButton3_Click")));
+    // A fault that hits every file (letters typed into a count during the run) shows one box.
+    steps.reportEachFailureOnce();
     bool numbers = false;
     steps.step(104,
                [&] { numbers = isNumeric(m_options.text1()) && isNumeric(m_options.text2()); });
@@ -50,8 +62,14 @@ void ExtractionRun::extractAll(StepRunner &steps)
     RunState run;
     int count = 0;
     steps.step(108, [&] { count = m_files.pathCount(); }); // taken once
-    for (int i = 1; i <= count; ++i)
+    run.count = count;
+    for (int i = 1; i <= count; ++i) {
         extractItem(steps, i, count, run);
+        if (m_stopRequested && i < count) {
+            run.stoppedAfter = i;
+            break;
+        }
+    }
     finishRun(steps, run);
 }
 
@@ -127,8 +145,10 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
 
 void ExtractionRun::finishRun(StepRunner &steps, RunState &run)
 {
+    const bool stopped = run.stoppedAfter > 0;
     if (run.rows.empty()) { // step 196
-        steps.step(208, [&] { m_services.message(QStringLiteral("Nothing was extracted.")); });
+        if (!stopped)       // a stopped run says where it stopped and nothing else
+            steps.step(208, [&] { m_services.message(QStringLiteral("Nothing was extracted.")); });
     } else if (!run.warningShown) {
         // Steps 200 to 206: every result line is a row, and the run's block ends in an empty row.
         steps.step(200, [&] {
@@ -139,7 +159,10 @@ void ExtractionRun::finishRun(StepRunner &steps, RunState &run)
     steps.step(210, [&] { m_services.pointer.set(PointerDefault); });
     steps.step(212, [&] { m_services.progress.setValue(0); });
     steps.step(214, [&] { m_services.progress.setText(kIdleProgressCaption); });
-    steps.step(216, [&] { m_services.message(QStringLiteral("Done.")); });
+    steps.step(216, [&] {
+        m_services.message(stopped ? stoppedText(run.stoppedAfter, run.count)
+                                   : QStringLiteral("Done."));
+    });
 }
 
 } // namespace corvane

@@ -24,12 +24,23 @@ public:
     void PushButton3_Click();
     bool isExtracting() const { return m_isExtracting; }
 
+    // The user's request to stop (Escape): the run ends after the file in hand, keeps the rows
+    // of the files done and says where it stopped. Ignored while no run is going.
+    void requestStop()
+    {
+        if (m_isExtracting)
+            m_stopRequested = true;
+    }
+    bool stopRequested() const { return m_stopRequested; }
+
 private:
     // What one run gathers: the result lines (the rows to come) and whether a warning showed.
     struct RunState
     {
         std::vector<QString> rows;
         bool warningShown = false;
+        int stoppedAfter = 0; // files done when a stop request ended the run early; 0: not
+        int count = 0;
     };
 
     void extractAll(StepRunner &steps);
@@ -41,6 +52,7 @@ private:
     const OptionSource &m_options;
     ResultsModel &m_results;
     bool m_isExtracting = false;
+    bool m_stopRequested = false;
 };
 
 } // namespace corvane

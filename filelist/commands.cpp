@@ -62,7 +62,7 @@ QString BrowseForFolder(Services &services, const QString &title, const QString 
     return nul < 0 ? chosen : chosen.left(nul);
 }
 
-void PushButton1_Click(Services &services, FileListModel &files)
+void PushButton1_Click(Services &services, FileListModel &files, ScanStop *stop)
 {
     StepRunner steps(services.dialogs, formLocation(QStringLiteral("PushButton1_Click")));
     SettingsStore &settings = services.settings;
@@ -87,7 +87,10 @@ void PushButton1_Click(Services &services, FileListModel &files)
     steps.step(334, [&] { settings.write(QStringLiteral("LastFolder"), folder); });
     steps.step(110, [&] { services.pointer.set(PointerBusy); });
     FolderList folders{folder + kSep};
-    steps.step(114, [&] { GetSubDirectories2016(services, folders, true); });
+    {
+        const ScanStop::Running scanning(stop);
+        steps.step(114, [&] { GetSubDirectories2016(services, folders, true, stop); });
+    }
     std::vector<QString> paths;
     const QString pattern = QStringLiteral("*.") + extension;
     steps.step(116, [&] { ListFolderFiles(folders, pattern, paths); });

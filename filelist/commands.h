@@ -1,6 +1,7 @@
 #pragma once
 // The commands that add files to the file list.
 #include "filelist/filelistmodel.h"
+#include "filelist/folderscan.h"
 #include "platform/services.h"
 
 #include <QMimeData>
@@ -9,7 +10,8 @@
 namespace corvane {
 
 void PushButton6_Click(Services &services, FileListModel &files); // Add Text File(s)
-void PushButton1_Click(Services &services, FileListModel &files); // Add All File(s) In Folder
+// Add All File(s) In Folder. A stop request during its scan lists the folders found so far.
+void PushButton1_Click(Services &services, FileListModel &files, ScanStop *stop = nullptr);
 
 // Drag and drop on the file list. DragOver: false refuses the drop (no local file URLs).
 bool ListView1_OLEDragOver(const QMimeData &data);

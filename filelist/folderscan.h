@@ -37,11 +37,51 @@ bool MatchesWildcard(const QString &name, const QString &pattern);
 std::vector<ListedFile> ListFilesWithAttributes(const QString &folder, const QString &pattern);
 std::vector<QString> ListFilesInFolder(const QString &folder, const QString &pattern);
 
+// The user's request to stop a folder scan (Escape). A scan marks itself running while it walks;
+// a request made while no scan runs is forgotten.
+class ScanStop
+{
+public:
+    void request()
+    {
+        if (m_running > 0)
+            m_requested = true;
+    }
+    bool requested() const { return m_requested; }
+
+    // Marks a scan running for its lifetime; the last one to end forgets the request.
+    class Running
+    {
+    public:
+        explicit Running(ScanStop *stop) : m_stop(stop)
+        {
+            if (m_stop)
+                ++m_stop->m_running;
+        }
+        ~Running()
+        {
+            if (m_stop && --m_stop->m_running == 0)
+                m_stop->m_requested = false;
+        }
+        Running(const Running &) = delete;
+        Running &operator=(const Running &) = delete;
+
+    private:
+        ScanStop *m_stop;
+    };
+
+private:
+    int m_running = 0;
+    bool m_requested = false;
+};
+
 // Extends the folder list in place, level by level. Folders that cannot be listed because they
 // are unreadable or gone are removed from it; symbolic links are followed, but a folder already
 // on the walk is never entered again. Yields through services.pump; failures outside the
-// sub-folder listing get the error report of the walk.
-void GetSubDirectories2016(Services &services, FolderList &folders, bool recurse);
+// sub-folder listing get the error report of the walk. A stop request ends the walk at the next
+// folder; the folders found until then stay in the list.
+void GetSubDirectories2016(Services &services, FolderList &folders, bool recurse,
+                           const ScanStop *stop = nullptr);
 
 // The file listing after the walk: the paths of every matching file of every folder, in folder
 // order, leaving out names that start with '~' and files whose attribute word is exactly

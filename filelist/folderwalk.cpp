@@ -62,8 +62,8 @@ bool dropsFolder(int error)
 class Walk
 {
 public:
-    explicit Walk(Services &services)
-        : m_services(services),
+    Walk(Services &services, const ScanStop *stop)
+        : m_services(services), m_stop(stop),
           m_steps(services.dialogs, location(QStringLiteral("AddFolder"),
                                              QStringLiteral("GetSubDirectories2016"), kWalkTag))
     {
@@ -87,7 +87,10 @@ private:
     std::vector<SubFolder> readSubFolders(const QString &folder, int &error);
     bool takeName(const SubFolder &sub);
 
+    bool stopped() const { return m_stop && m_stop->requested(); }
+
     Services &m_services;
+    const ScanStop *m_stop;
     StepRunner m_steps;
     std::unordered_set<NodeKey, NodeKeyHash> m_visited; // every folder entered or queued
 };
@@ -95,7 +98,7 @@ private:
 size_t Walk::run(FolderList &folders, bool recurse)
 {
     FolderList newFolders;
-    for (qsizetype i = 0; i < qsizetype(folders.size()); ++i) {
+    for (qsizetype i = 0; i < qsizetype(folders.size()) && !stopped(); ++i) {
         const QString folder = folders[size_t(i)];
         bool isFolder = false;
         m_steps.step(108, [&] { isFolder = IsFolder(folder); });
@@ -123,7 +126,7 @@ size_t Walk::run(FolderList &folders, bool recurse)
         }
     }
     size_t deeper = 0;
-    if (recurse && !newFolders.empty())
+    if (recurse && !newFolders.empty() && !stopped())
         m_steps.step(150, [&] { deeper = run(newFolders, true); });
     // The folders of this level are checked as they are handed up; the deeper ones were checked
     // when the level below handed them up. Checking those again at every level above would
@@ -207,9 +210,10 @@ int Walk::listSubFolders(const QString &folder, FolderList &newFolders)
 
 } // namespace
 
-void GetSubDirectories2016(Services &services, FolderList &folders, bool recurse)
+void GetSubDirectories2016(Services &services, FolderList &folders, bool recurse,
+                           const ScanStop *stop)
 {
-    Walk walk(services);
+    Walk walk(services, stop);
     walk.seed(folders);
     walk.run(folders, recurse);
 }

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 
 #include <QString>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -61,21 +62,35 @@ public:
             std::forward<F>(body)();
             return true;
         } catch (const StepFailure &failure) {
-            showErrorReport(m_dialogs, failure.description(), m_location, number);
+            report(failure.description(), number);
         } catch (const std::bad_alloc &) {
-            showErrorReport(m_dialogs, QStringLiteral("Out of memory"), m_location, number);
+            report(QStringLiteral("Out of memory"), number);
         } catch (const std::exception &other) {
-            showErrorReport(m_dialogs, QString::fromLocal8Bit(other.what()), m_location, number);
+            report(QString::fromLocal8Bit(other.what()), number);
         }
         return false;
     }
+
+    // For a loop over many items: a failure with the same description at the same step as one
+    // reported before fails its step silently, so a fault that hits every item shows one box,
+    // not one per item.
+    void reportEachFailureOnce() { m_once = true; }
 
     Dialogs &dialogs() { return m_dialogs; }
     const QString &locationText() const { return m_location; }
 
 private:
+    void report(const QString &description, int number)
+    {
+        if (m_once && !m_reported.insert(QString::number(number) + u' ' + description).second)
+            return;
+        showErrorReport(m_dialogs, description, m_location, number);
+    }
+
     Dialogs &m_dialogs;
     QString m_location;
+    bool m_once = false;
+    std::set<QString> m_reported; // "step description" of each failure shown, in once mode
 };
 
 } // namespace corvane

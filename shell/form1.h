@@ -4,6 +4,7 @@
 #include "engine/extractionrun.h"
 #include "engine/resultsmodel.h"
 #include "filelist/filelistmodel.h"
+#include "filelist/folderscan.h"
 #include "filelist/reorder.h"
 #include "platform/services.h"
 #include "platform/steps.h"
@@ -67,6 +68,8 @@ public:
     void ListView1_ItemClick();
     void ListView1_MouseMove(const QPoint &pos, int screenY);
     void ListView1_MouseUp();
+    // Escape stops the run after the file in hand and the folder scan at its next folder.
+    void Form_KeyDown(int key);
 
     // The controls, named as the layout names them.
     QPushButton *PushButton1 = nullptr;  // Add All File(s) In Folder
@@ -100,6 +103,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -132,6 +136,7 @@ private:
     ResultsModel m_results;
     std::unique_ptr<ExtractionRun> m_run;
     ListReorder m_reorder{m_fileList};
+    ScanStop m_scanStop;
     std::optional<QCursor> m_hand;
     std::optional<QCursor> m_drag;
     std::function<void()> m_closeAction;

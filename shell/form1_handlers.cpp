@@ -34,7 +34,7 @@ void Form1::wireCommands()
     auto on = [this](QPushButton *button, std::function<void()> handler) {
         connect(button, &QPushButton::clicked, this, std::move(handler));
     };
-    on(PushButton1, [this] { corvane::PushButton1_Click(m_services, m_fileList); });
+    on(PushButton1, [this] { corvane::PushButton1_Click(m_services, m_fileList, &m_scanStop); });
     on(PushButton2, [this] { corvane::PushButton2_Click(m_services, m_results); });
     on(PushButton3, [this] { m_run->PushButton3_Click(); });
     on(PushButton4, [this] { PushButton4_Click(); });
@@ -258,6 +258,21 @@ void Form1::mouseMoveEvent(QMouseEvent *event)
     if (!childAt(event->position().toPoint()))
         BackgroundHover(m_services.pointer);
     QWidget::mouseMoveEvent(event);
+}
+
+void Form1::Form_KeyDown(int key)
+{
+    if (key != Qt::Key_Escape)
+        return;
+    m_run->requestStop();
+    m_scanStop.request();
+}
+
+// Keys the focused control leaves alone (Escape in a list, a button or a text box) end here.
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    Form_KeyDown(event->key());
+    QWidget::keyPressEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -1,4 +1,5 @@
 #include "platform/qsettingsstore.h"
+#include "platform/qt/modalclose.h"
 #include "platform/qt/qtclipboard.h"
 #include "platform/qt/qtdesktop.h"
 #include "platform/qt/qtdialogs.h"
@@ -30,7 +31,11 @@ int main(int argc, char *argv[])
                      [&pointer](const QCursor &hand) { pointer.setHandCursor(hand); });
     // Closing ends the program at once, also inside a command that is yielding: every
     // setting is already on disk and files being written are only replaced when finished.
-    window.setCloseAction([] { std::_Exit(0); });
+    const auto end = [] { std::_Exit(0); };
+    window.setCloseAction(end);
+    // Also while a box of a run or a save is up, which would make Qt drop the close request.
+    ModalCloseFilter closeUnderBox(&window, end);
+    app.installNativeEventFilter(&closeUnderBox);
     window.Form_Load();
     window.show();
     return app.exec();

@@ -6,9 +6,7 @@
 # README, in docs/.
 source "$(dirname "$0")/e2e/lib.sh"
 
-for tool in Xvfb xdotool xclip import; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh test)"
-done
+need_tools Xvfb xdotool xclip import
 start_x
 private_home
 

@@ -51,6 +51,12 @@ private slots:
     void countsBeyond32Bits();
     void unreadableFile();
     void binaryAndHugeLine();
+    void sameFailureReportedOncePerRun_data();
+    void sameFailureReportedOncePerRun();
+    void stopEndsAfterTheFileInHand_data();
+    void stopEndsAfterTheFileInHand();
+    void stopCountsWithThousandsSeparators();
+    void stopRequestWhileIdleIsForgotten();
 
 private:
     QTemporaryDir m_dir;
@@ -333,19 +339,15 @@ void tst_Run::countsBeyond32Bits_data()
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("A beyond 32 bits counts as 0")
         << true << "3000000000"
-        << "1" << QStringList{report("Overflow", 120), report("Overflow", 120), "Done."}
+        << "1" << QStringList{report("Overflow", 120), "Done."}
         << QStringList{"b", "c", "b", "c", ""};
     QTest::newRow("line number beyond 32 bits: no hit")
         << false << "0"
-        << "1e10"
-        << QStringList{report("Overflow", 148), report("Overflow", 148), "Nothing was extracted.",
-                       "Done."}
+        << "1e10" << QStringList{report("Overflow", 148), "Nothing was extracted.", "Done."}
         << QStringList{};
     QTest::newRow("line number not a number: no hit")
         << false << "0"
-        << "x"
-        << QStringList{report("Type mismatch", 148), report("Type mismatch", 148),
-                       "Nothing was extracted.", "Done."}
+        << "x" << QStringList{report("Type mismatch", 148), "Nothing was extracted.", "Done."}
         << QStringList{};
     QTest::newRow("A below the smallest double is 0, not an overflow")
         << true << "1e-400"
@@ -424,6 +426,149 @@ void tst_Run::binaryAndHugeLine()
     g.run.PushButton3_Click();
     QCOMPARE(g.messages(), QStringList{"Done."});
     QCOMPARE(g.rows(), (QStringList{QString(1 << 20, QChar(0)), ""}));
+}
+
+void tst_Run::sameFailureReportedOncePerRun_data()
+{
+    QTest::addColumn<QStringList>("above"); // A as typed at each file's yield; the last stays
+    QTest::addColumn<QString>("below");     // B as typed at the first yield
+    QTest::addColumn<bool>("missingFiles"); // two missing files among the good ones
+    QTest::addColumn<QStringList>("reports");
+    const QString late = QStringLiteral("3000000000");
+    QTest::newRow("letters in A: one report, A counts as 0 for every file")
+        << QStringList{"1x"} << "0" << false << QStringList{report("Type mismatch", 120)};
+    QTest::newRow("letters in A and B: one report per step")
+        << QStringList{"x"} << "y" << false
+        << QStringList{report("Type mismatch", 120), report("Type mismatch", 122)};
+    QTest::newRow("another failure at the same step has its own report")
+        << QStringList{"x", "x", late} << "0" << false
+        << QStringList{report("Type mismatch", 120), report("Overflow", 120)};
+    QTest::newRow("two missing files: one report")
+        << QStringList{"0"} << "0" << true << QStringList{report("File not found", 130)};
+}
+
+// A fault that hits every file of a long run shows one box, not one per file; the files go on
+// as after a reported failure.
+void tst_Run::sameFailureReportedOncePerRun()
+{
+    QFETCH(QStringList, above);
+    QFETCH(QString, below);
+    QFETCH(bool, missingFiles);
+    QFETCH(QStringList, reports);
+    RunFixture f;
+    f.files.paths = files({"needle 1", "needle 2", "needle 3", "needle 4"});
+    if (missingFiles) {
+        f.files.paths.insert(1, m_dir.filePath(QStringLiteral("gone1.txt")));
+        f.files.paths.insert(3, m_dir.filePath(QStringLiteral("gone2.txt")));
+    }
+    f.options.find = QStringLiteral("needle");
+    f.options.above = f.options.below = QStringLiteral("0");
+    f.fake.pump.onYield = [&] {
+        f.options.above = above.value(int(f.fake.pump.count - 1), above.last());
+        f.options.below = below;
+    };
+    f.run.PushButton3_Click();
+    QCOMPARE(f.messages(), reports + QStringList{"Done."});
+    // A failed count is 0 for its file, as after any reported failure.
+    QCOMPARE(f.rows(), (QStringList{"needle 1", "needle 2", "needle 3", "needle 4", ""}));
+    // The next run is a run of its own: the same fault is reported again, once.
+    f.fake.pump.count = 0;
+    f.options.above = f.options.below = QStringLiteral("0");
+    f.run.PushButton3_Click();
+    QCOMPARE(f.messages().mid(reports.size() + 1), reports + QStringList{"Done."});
+}
+
+void tst_Run::stopEndsAfterTheFileInHand_data()
+{
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<int>("stopAt"); // the yield (1-based) at which Escape arrives
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("messages");
+    Options o;
+    o.find = QStringLiteral("needle");
+    o.above = o.below = QStringLiteral("0");
+    QTest::newRow("rows of the files done and the run's empty row")
+        << o << 2 << QStringList{"needle 1", "needle 2", ""}
+        << QStringList{"Stopped after 2 of 4 files."};
+    QTest::newRow("at the first file")
+        << o << 1 << QStringList{"needle 1", ""} << QStringList{"Stopped after 1 of 4 files."};
+    QTest::newRow("at the last file: the run ends as usual")
+        << o << 4 << QStringList{"needle 1", "needle 2", "needle 3", "needle 4", ""}
+        << QStringList{"Done."};
+    o.find = QStringLiteral("nowhere");
+    QTest::newRow("nothing extracted: only where it stopped")
+        << o << 2 << QStringList{} << QStringList{"Stopped after 2 of 4 files."};
+    o = Options();
+    o.byText = false;
+    o.line = QStringLiteral("1");
+    o.above = QStringLiteral("0");
+    o.below = QStringLiteral("1");
+    auto below = [](int file) {
+        return QStringLiteral("f%1.txt You are looking to extract (below) lines 1 to 2 but there "
+                              "are only 1 lines in the file.")
+            .arg(file);
+    };
+    QTest::newRow("a range warning before the stop: no rows")
+        << o << 2 << QStringList{}
+        << QStringList{below(1), below(2), "Stopped after 2 of 4 files."};
+}
+
+void tst_Run::stopEndsAfterTheFileInHand()
+{
+    QFETCH(Options, options);
+    QFETCH(int, stopAt);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, messages);
+    RunFixture f;
+    f.files.paths = files({"needle 1", "needle 2", "needle 3", "needle 4"});
+    apply(f, options);
+    f.fake.pump.onYield = [&] {
+        if (f.fake.pump.count == stopAt)
+            f.run.requestStop();
+    };
+    f.run.PushButton3_Click();
+    QCOMPARE(f.fake.pump.count, stopAt);
+    QCOMPARE(f.messages(), messages);
+    QCOMPARE(f.rows(), rows);
+    // Pointer and bar as at any end of a run, and the next run runs whole.
+    QCOMPARE(f.fake.pointer.value(), int(PointerDefault));
+    QCOMPARE(f.fake.progress.value(), 0.0);
+    QCOMPARE(f.fake.progress.text(), kIdleProgressCaption);
+    QVERIFY(!f.run.isExtracting());
+    f.fake.pump.onYield = nullptr;
+    f.fake.pump.count = 0;
+    f.run.PushButton3_Click();
+    QCOMPARE(f.fake.pump.count, 4);
+}
+
+void tst_Run::stopCountsWithThousandsSeparators()
+{
+    QTemporaryDir dir;
+    const QString one = writeFile(dir, QStringLiteral("a.txt"), "needle");
+    RunFixture f;
+    f.files.paths = QStringList(2500, one);
+    f.options.find = QStringLiteral("needle");
+    f.options.above = f.options.below = QStringLiteral("0");
+    f.fake.pump.onYield = [&] {
+        if (f.fake.pump.count == 1234)
+            f.run.requestStop();
+    };
+    f.run.PushButton3_Click();
+    QCOMPARE(f.messages(), QStringList{"Stopped after 1,234 of 2,500 files."});
+    QCOMPARE(f.results.count(), 1235);
+}
+
+void tst_Run::stopRequestWhileIdleIsForgotten()
+{
+    RunFixture f;
+    f.files.paths = files({"needle 1", "needle 2"});
+    f.options.find = QStringLiteral("needle");
+    f.options.above = f.options.below = QStringLiteral("0");
+    f.run.requestStop();
+    QVERIFY(!f.run.stopRequested());
+    f.run.PushButton3_Click();
+    QCOMPARE(f.messages(), QStringList{"Done."});
+    QCOMPARE(f.rows(), (QStringList{"needle 1", "needle 2", ""}));
 }
 
 QTEST_GUILESS_MAIN(tst_Run)

@@ -17,6 +17,13 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# need_tools TOOL...: fails when one of the tools is not installed.
+need_tools() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh test)"
+  done
+}
+
 # Starts Xvfb on a free display and exports DISPLAY.
 start_x() {
   local fdfile="$WORK/display"
