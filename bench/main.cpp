@@ -1,4 +1,5 @@
 #include "bench/bench.h"
+#include "platform/filesizesignal.h"
 
 #include <QApplication>
 #include <QMap>
@@ -38,6 +39,8 @@ double peakRssMiB()
 int main(int argc, char *argv[])
 {
     using namespace corvane::bench;
+    corvane::ignoreFileSizeSignal(); // as the program does: a save past a limit fails, it does not
+                                     // kill
     // Modes that paint need a GUI application; the offscreen platform works without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

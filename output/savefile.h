@@ -1,10 +1,22 @@
 #pragma once
-// Writes a file the user asked for so that a failure never destroys the old one: the bytes go
-// to a temporary file beside the target, which replaces the target only when every byte
-// reached the disk. A short write, a failed flush or a failed rename cancels the whole save and
-// leaves the old file byte-identical, with no temporary file behind.
+// Writes a file the user asked for so that a failure never harms what stands at the path.
+//
+// Only a regular file is replaced (see platform/savetarget.h for what is refused and which
+// symbolic links are followed). The bytes go to a new file with a short unique name beside the
+// target, every write checked and the whole flushed to the disk. Then:
+// - a new file, or a file with one name whose owner and group the new file can take, is
+//   replaced by renaming the new file over it, with the old file's permission bits, owner and
+//   group; a failure up to the rename leaves the old file byte-identical;
+// - a file with several hard links, or one whose owner or group we may not give away, is
+//   rewritten in place from the verified copy, so every name shows the new text and the owner
+//   stays. Room for the new size is claimed first, so a full disk stops the save before the
+//   file is touched; if a write into it still fails, the report says so and names the copy,
+//   which holds the whole new text.
+// Nothing is left beside the target, except that copy after a failed rewrite in place.
+#include "platform/rawfile.h"
+#include "platform/savetarget.h"
+
 #include <QByteArrayView>
-#include <QSaveFile>
 #include <QString>
 
 namespace corvane {
@@ -27,9 +39,19 @@ public:
 
 private:
     bool fail(const QString &reason);
+    bool failWithErrno();
+    bool takeOwnerAndMode();
+    bool stillTheSameTarget() const;
+    bool replaceByRename();
+    bool rewriteInPlace();
 
     QString m_path;
-    QSaveFile m_file;
+    SaveTarget m_target;
+    UniqueFd m_fd;
+    QByteArray m_temporary; // the new file beside the target, while it is ours to remove
+    bool m_inPlace = false;
+    bool m_keepTemporary = false;
+    qint64 m_size = 0;
     QString m_failure;
 };
 

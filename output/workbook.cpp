@@ -30,10 +30,23 @@ bool looksLikeEscape(const QString &text, qsizetype i)
     return true;
 }
 
+// Below U+0020 except TAB and LF: written as _xHHHH_ (by libxlsxwriter, NUL by us).
+bool isEscapedControl(char16_t u)
+{
+    return u < 0x20 && u != u'\t' && u != u'\n';
+}
+
 bool needsMapping(char16_t u)
 {
-    return (u < 0x20 && u != u'\t' && u != u'\n') || u == u'_' || QChar::isSurrogate(u) ||
-           u >= 0xFFFE;
+    return u == 0 || u == u'_' || QChar::isSurrogate(u) || u >= 0xFFFE;
+}
+
+QString withoutEquals(const QString &text, bool removeEquals)
+{
+    if (!removeEquals || !text.contains(u'='))
+        return text;
+    QString t = text;
+    return t.remove(u'=');
 }
 
 QString mapForSheet(const QString &text)
@@ -53,9 +66,7 @@ QString mapForSheet(const QString &text)
         } else if (QChar::isSurrogate(u) || u >= 0xFFFE) {
             out += QChar(QChar::ReplacementCharacter);
         } else {
-            out += QStringLiteral("_x") +
-                   QStringLiteral("%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper() +
-                   QLatin1Char('_');
+            out += QStringLiteral("_x0000_");
         }
     }
     return out;
@@ -77,6 +88,27 @@ struct WorkbookHandle
         return workbook_close(b);
     }
 };
+
+// Why a cell cannot go to a sheet; empty when it can.
+QString cellProblem(int row, int column, const CellSize &size)
+{
+    if (size.chars <= kCellChars && size.counted <= kCellChars)
+        return QString();
+    const QString where =
+        row == 0 ? QStringLiteral("The header of column %1").arg(column)
+                 : QStringLiteral("Row %1, column %2 of the results").arg(row).arg(column);
+    if (size.chars > kCellChars)
+        return QStringLiteral("%1 holds %2 characters, but a worksheet cell holds at most "
+                              "32,767. Nothing was written.")
+            .arg(where)
+            .arg(size.chars);
+    return QStringLiteral("%1 holds %2 characters, but its NUL characters and texts of the form "
+                          "_xHHHH_ are written as escapes of 7 characters, which makes %3, and "
+                          "a worksheet cell holds at most 32,767. Nothing was written.")
+        .arg(where)
+        .arg(size.chars)
+        .arg(size.counted);
+}
 
 QString buildFailure(const QString &folder, const QString &reason)
 {
@@ -105,15 +137,36 @@ QString temporaryFolder(QString *failure)
     return folder;
 }
 
-QString sheetText(const QString &text, bool removeEquals)
+QString writerText(const QString &text, bool removeEquals)
 {
-    QString t = text;
-    if (removeEquals && t.contains(u'='))
-        t.remove(u'=');
-    for (const QChar c : std::as_const(t))
+    const QString t = withoutEquals(text, removeEquals);
+    for (const QChar c : t)
         if (needsMapping(c.unicode()))
             return mapForSheet(t);
     return t;
+}
+
+CellSize measureCell(const QString &text, bool removeEquals)
+{
+    const QString t = withoutEquals(text, removeEquals);
+    CellSize size;
+    size.chars = t.size();
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = t.at(i).unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < n && t.at(i + 1).isLowSurrogate()) {
+            ++i;
+            size.counted += 1;
+            size.xml += 2;
+        } else if (u == 0 || (u == u'_' && looksLikeEscape(t, i))) {
+            size.counted += 7;
+            size.xml += 7;
+        } else {
+            size.counted += 1;
+            size.xml += isEscapedControl(u) ? 7 : 1;
+        }
+    }
+    return size;
 }
 
 WorkbookPlan planWorkbook(const ListSource &list)
@@ -139,20 +192,13 @@ WorkbookPlan planWorkbook(const ListSource &list)
         if (r > 0 && !list.isChecked(r))
             continue;
         for (int c = 1; c <= columns; ++c) {
-            const qsizetype length = r == 0 ? sheetText(list.headerText(c), false).size()
-                                            : sheetText(list.cellText(r, c), c > 1).size();
-            if (length > kCellChars) {
-                const QString where =
-                    r == 0 ? QStringLiteral("The header of column %1").arg(c)
-                           : QStringLiteral("Row %1, column %2 of the results").arg(r).arg(c);
-                plan.problem = QStringLiteral("%1 holds %2 characters, but a worksheet cell "
-                                              "holds at most 32,767. Nothing was written.")
-                                   .arg(where)
-                                   .arg(length);
+            const CellSize size = r == 0 ? measureCell(list.headerText(c), false)
+                                         : measureCell(list.cellText(r, c), c > 1);
+            plan.problem = cellProblem(r, c, size);
+            if (!plan.problem.isEmpty())
                 return plan;
-            }
-            longest[size_t(c - 1)] = std::max(longest[size_t(c - 1)], length);
-            plan.totalChars += length;
+            longest[size_t(c - 1)] = std::max(longest[size_t(c - 1)], size.chars);
+            plan.totalChars += size.xml;
         }
     }
     for (const qsizetype length : longest)
@@ -206,7 +252,7 @@ WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, Ev
     const int columns = int(plan.widths.size());
     for (int c = 1; c <= columns; ++c) {
         pump.yield();
-        lxw_error error = write(0, c, sheetText(list.headerText(c), false));
+        lxw_error error = write(0, c, writerText(list.headerText(c), false));
         if (!error && plan.widths[size_t(c - 1)] > 0)
             error = worksheet_set_column(sheet, lxw_col_t(c - 1), lxw_col_t(c - 1),
                                          plan.widths[size_t(c - 1)], nullptr);
@@ -221,7 +267,7 @@ WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, Ev
             continue; // its sheet row stays empty, so the sheet keeps the list's numbering
         for (int c = 1; c <= columns; ++c) {
             pump.yield();
-            if (const lxw_error error = write(r, c, sheetText(list.cellText(r, c), c > 1)))
+            if (const lxw_error error = write(r, c, writerText(list.cellText(r, c), c > 1)))
                 return {{}, buildFailure(parent, error)};
         }
         endRow();

@@ -20,12 +20,26 @@ inline constexpr qsizetype kCellChars = 32767;
 // reason in *failure, when it is missing.
 QString temporaryFolder(QString *failure);
 
-// The text a cell receives. XML cannot carry most control characters, so every one below
-// U+0020 except TAB and LF (CR included, which XML would turn into LF) is written as the
-// spreadsheet escape _xHHHH_, which spreadsheet programs read back as the character itself. A
-// literal "_xHHHH_" in the text gets its underscore escaped as _x005F_, so it reads back
-// unchanged. A lone surrogate and the non-characters U+FFFE and U+FFFF become U+FFFD.
-QString sheetText(const QString &text, bool removeEquals);
+// The text handed to libxlsxwriter for a cell. XML cannot carry most control characters, so
+// every one below U+0020 except TAB and LF (CR included, which XML would turn into LF) goes
+// into the sheet as the spreadsheet escape _xHHHH_, which spreadsheet programs read back as the
+// character itself. The library writes those escapes itself, and counts the cell limit on the
+// text it was given, so they are left as they are here; only NUL, which a C string cannot
+// carry, is escaped here. A literal "_xHHHH_" in the text gets its underscore escaped as
+// _x005F_, so it reads back unchanged. A lone surrogate and the non-characters U+FFFE and
+// U+FFFF become U+FFFD.
+QString writerText(const QString &text, bool removeEquals);
+
+// What one cell costs: the characters the user's cell holds (UTF-16 units, after "=" is
+// removed where it is), the characters libxlsxwriter counts against the cell limit (code
+// points of the writer's text), and the characters of the sheet's XML.
+struct CellSize
+{
+    qsizetype chars = 0;
+    qsizetype counted = 0;
+    qint64 xml = 0;
+};
+CellSize measureCell(const QString &text, bool removeEquals);
 
 // What the pass before writing finds: the reason the list cannot go to one sheet (empty when
 // it can), the width of each column, and the whole size of the texts.

@@ -1,3 +1,4 @@
+#include "platform/filesizesignal.h"
 #include "platform/qsettingsstore.h"
 #include "platform/qt/modalclose.h"
 #include "platform/qt/qtclipboard.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    corvane::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     using namespace corvane;
     QtDialogs dialogs;

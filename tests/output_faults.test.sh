@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Saves that fail: the text file and the workbook written by corvane-bench (the very output
 # code) into a folder target, a read-only file, a missing folder, a full disk and past a
-# file-size limit. Each must fail with one clear message naming the path and the reason, leave
-# the old file byte-identical and leave no temporary file behind. Root would bypass the
-# permission faults, so the saves run as an unprivileged user when the test runs as root.
+# file-size limit (with SIGXFSZ at its default, as a shell starts programs). Each must fail with
+# one clear message naming the path and the reason, leave the old file byte-identical and leave
+# no temporary file behind. Root would bypass the permission faults, so the saves run as an
+# unprivileged user when the test runs as root; so does the table of save targets
+# (tst_savefile), which runs as root in the suite too. Then what only two users can show: a
+# file of another user is rewritten in place and keeps its owner, a link of another user in a
+# shared sticky folder is refused; and the program itself lives through its start-up's
+# settings writes under a file-size limit.
 set -euo pipefail
 bench="${CORVANE_BUILD_DIR:?}/bench/corvane-bench"
 work=$(mktemp -d /tmp/corvane-output-faults.XXXXXX)
@@ -44,12 +49,13 @@ expect_failure() {
   dir=$(dirname "$target")
   [ -d "$dir" ] && before=$(cd "$dir" && ls -A | sort && md5sum -- * 2>/dev/null || true) || before=none
   set +e
-  ( trap '' XFSZ; ulimit -f "$limit"
+  ( ulimit -f "$limit"
     as_user env TMPDIR="$tmp" "$bench" "$mode" "$rows" "$target" ) > "$work/out" 2> "$work/err"
   local rc=$?
   set -e
   [ -d "$dir" ] && after=$(cd "$dir" && ls -A | sort && md5sum -- * 2>/dev/null || true) || after=none
   [ $rc -ne 0 ] || fail "$mode $target: reported success"
+  [ $rc -lt 128 ] || fail "$mode $target: ended by a signal (status $rc)"
   [ "$(grep -cF "$message" "$work/err")" -eq 1 ] \
     || fail "$mode $target: not told once '$message' but: $(cat "$work/err")"
   [ "$before" = "$after" ] || fail "$mode $target: the folder changed: $before / $after"
@@ -100,6 +106,71 @@ if mount -t tmpfs -o size=96k,mode=0777 tmpfs "$work/full" 2>/dev/null; then
     unlimited "$work/full"
 else
   echo "SKIP: cannot mount a tmpfs here; the full disk is covered by the file-size limit above"
+fi
+
+# The table of save targets, as the unprivileged user (its root-only rows skip).
+if [ "$(id -u)" -eq 0 ]; then
+  table="$CORVANE_BUILD_DIR/tests/tst_savefile"
+  cp "$table" "$work/tst_savefile" && chmod 0755 "$work/tst_savefile"
+  set +e; as_user env TMPDIR="$work/tmp" "$work/tst_savefile" > "$work/table.log" 2>&1; rc=$?; set -e
+  [ $rc -eq 0 ] || fail "the save-target table as an unprivileged user: $(grep -E 'FAIL|Totals' "$work/table.log")"
+  grep -q 'SKIP' "$work/table.log" || fail "the root-only rows did not skip as an unprivileged user"
+
+  # Another user's file, writable by all, in a shared sticky folder: the owner cannot be kept
+  # and the file cannot be renamed over, so it is rewritten in place.
+  mkdir -m 1777 "$work/sticky"
+  printf 'old text\r\n' > "$work/sticky/shared.txt"
+  chmod 0666 "$work/sticky/shared.txt"
+  ln "$work/sticky/shared.txt" "$work/sticky/second-name.txt"
+  as_user env TMPDIR="$work/tmp" "$bench" save-text "$rows" "$work/sticky/shared.txt" \
+    >/dev/null 2>"$work/err" || fail "saving over another user's file: $(cat "$work/err")"
+  [ "$(stat -c %U:%a "$work/sticky/shared.txt")" = root:666 ] \
+    || fail "the owner or mode changed: $(stat -c %U:%a "$work/sticky/shared.txt")"
+  head -c 9 "$work/sticky/shared.txt" | grep -q '^Results ' || fail "the shared file is not replaced"
+  cmp -s "$work/sticky/shared.txt" "$work/sticky/second-name.txt" || fail "the second name kept the old text"
+  [ "$(ls -A "$work/sticky" | sort | tr '\n' ' ')" = "second-name.txt shared.txt " ] \
+    || fail "left beside it: $(ls -A "$work/sticky")"
+
+  # A link in the shared folder owned by neither the saver nor the folder's owner is refused;
+  # the saver's own link is followed.
+  chown 65533:65533 "$work/sticky"
+  printf 'victim\n' > "$work/rw/victim.txt"
+  chmod 0666 "$work/rw/victim.txt"
+  ln -s "$work/rw/victim.txt" "$work/sticky/planted.txt"
+  expect_failure save-text "$work/sticky/planted.txt" \
+    "$(cannot "$work/sticky/planted.txt" "it is a symbolic link in a folder that everyone may write to, and neither you nor the folder's owner owns the link")"
+  [ "$(cat "$work/rw/victim.txt")" = victim ] || fail "the planted link was followed"
+  as_user ln -s "$work/rw/victim.txt" "$work/sticky/mine.txt"
+  as_user env TMPDIR="$work/tmp" "$bench" save-text "$rows" "$work/sticky/mine.txt" \
+    >/dev/null 2>"$work/err" || fail "the saver's own link was refused: $(cat "$work/err")"
+  head -c 9 "$work/rw/victim.txt" | grep -q '^Results ' || fail "the own link was not followed"
+  [ -L "$work/sticky/mine.txt" ] || fail "the own link was replaced"
+fi
+
+# The program itself under a file-size limit, SIGXFSZ at its default: its start-up writes the
+# settings, which must fail quietly instead of ending it.
+program="$CORVANE_BUILD_DIR/corvane"
+if [ -x "$program" ]; then
+  mkdir -p "$work/home" "$work/config"
+  ( ulimit -f 0
+    exec env HOME="$work/home" XDG_CONFIG_HOME="$work/config" "$program" ) \
+    >/dev/null 2>&1 &
+  program_pid=$!
+  # Until its start-up is over: its processor time stops growing once it waits for events.
+  last=-1
+  for _ in $(seq 1 60); do
+    sleep 1
+    now=$(awk '{print $14 + $15}' "/proc/$program_pid/stat" 2>/dev/null) || break
+    [ "$now" = "$last" ] && break
+    last=$now
+  done
+  if kill -0 "$program_pid" 2>/dev/null; then
+    kill "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+  else
+    set +e; wait "$program_pid"; rc=$?; set -e
+    fail "the program ended under a file-size limit (status $rc)"
+  fi
 fi
 
 [ "$(cat "$work/rw/old.txt")" = $'original\r' ] || fail "old.txt changed"

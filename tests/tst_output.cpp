@@ -1,11 +1,15 @@
 // "Save Results As Text File": the dialog, the overwrite question, the hourglass and "Done.".
 #include "engine/resultsmodel.h"
 #include "output/commands.h"
+#include "platform/filesizesignal.h"
 #include "support/fakes.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace corvane;
 
@@ -32,6 +36,8 @@ private slots:
     void existingFile_data();
     void existingFile();
     void failedSaveSaysNoDone();
+    void pipeIsRefusedAtCreation();
+    void fileSizeLimitIsAFailedSave();
 
 private:
     void run();
@@ -130,6 +136,66 @@ void tst_Output::failedSaveSaysNoDone()
     QVERIFY(messages[1].startsWith("Cannot save the file \"" + path + "\": it is a folder\r\n"));
     QCOMPARE(m_fake->pointer.value(), int(PointerDefault));
     QVERIFY(QFileInfo(path).isDir());
+}
+
+void tst_Output::pipeIsRefusedAtCreation()
+{
+    // Never opened: a pipe without a reader would hang the window.
+    const QString path = m_dir->filePath("pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+    m_fake->dialogs.texts << path;
+    m_fake->dialogs.answers << Answer::Yes;
+    run();
+    const QStringList messages = m_fake->dialogs.messages();
+    QCOMPARE(messages.size(), 2); // the question, then one report; no "Done."
+    QVERIFY2(messages[1].startsWith("Cannot save the file \"" + path +
+                                    "\": it is not a regular file\r\nin Corvane2021/08/31.Main."
+                                    "SaveListviewProperlySpaced at line 156\r"),
+             qPrintable(messages[1]));
+    struct stat info = {};
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+    QCOMPARE(QDir(m_dir->path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList{"pipe"});
+}
+
+void tst_Output::fileSizeLimitIsAFailedSave()
+{
+    // The signal starts at its default, as it does for a program started from a shell; the
+    // program's own start-up ignores it.
+    std::signal(SIGXFSZ, SIG_DFL);
+    ignoreFileSizeSignal();
+    const QString path = m_dir->filePath("old.txt");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    m_results.append(QStringList(200, QString(100, u'x')));
+    rlimit old = {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    m_fake->dialogs.texts << path << path;
+    m_fake->dialogs.answers << Answer::Yes << Answer::Yes;
+    run();
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    QStringList messages = m_fake->dialogs.messages();
+    QCOMPARE(messages.size(), 2); // the question, then one report; no "Done."
+    QVERIFY2(messages[1].startsWith("Cannot save the file \"" + path + "\": File too large\r\n"),
+             qPrintable(messages[1]));
+    QCOMPARE(readAll(path), QByteArray("old"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"old.txt"});
+
+    // The program goes on: the next save, within the limit, is written.
+    run();
+    messages = m_fake->dialogs.messages();
+    QCOMPARE(messages.size(), 4);
+    QCOMPARE(messages[3], QStringLiteral("Done."));
+    QCOMPARE(QFileInfo(path).size(), 203 * 103); // the header and 202 rows
 }
 
 QTEST_GUILESS_MAIN(tst_Output)

@@ -1,11 +1,14 @@
 // The settings store on an INI file: defaults, writes that reach the disk at once, and
 // settings files that cannot be used.
+#include "platform/filesizesignal.h"
 #include "platform/qsettingsstore.h"
 
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace corvane;
@@ -23,6 +26,7 @@ private slots:
     void handEditedListReadsAsText();
     void valuesComeBackWhole_data();
     void valuesComeBackWhole();
+    void writePastFileSizeLimitGoesOn();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -121,6 +125,31 @@ void tst_Settings::handEditedListReadsAsText()
     file.close();
     QSettingsStore store(ini);
     QCOMPARE(store.read(QStringLiteral("Text10"), QString()), QStringLiteral("a, b"));
+}
+
+void tst_Settings::writePastFileSizeLimitGoesOn()
+{
+    // The signal at its default, then ignored as the program's start-up does: a write past the
+    // limit fails, the program and the old file live on, and the value holds for the session.
+    std::signal(SIGXFSZ, SIG_DFL);
+    ignoreFileSizeSignal();
+    const QString ini = path(QStringLiteral("limited.ini"));
+    QSettingsStore store(ini);
+    store.write(QStringLiteral("Text1"), QStringLiteral("1"));
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    rlimit old = {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = quint64(before.size()) + 8;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    store.write(QStringLiteral("Text10"), QString(200, u'x'));
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    QCOMPARE(store.read(QStringLiteral("Text10"), QString()), QString(200, u'x'));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 QTEST_GUILESS_MAIN(tst_Settings)

@@ -49,8 +49,8 @@ class tst_Workbook : public QObject
 private slots:
     void init();
     void cleanup();
-    void sheetText_data();
-    void sheetText();
+    void writerText_data();
+    void writerText();
     void limits_data();
     void limits();
     void columnWidthsFitTheLongestText();
@@ -102,7 +102,7 @@ QStringList tst_Workbook::tempFiles() const
     return QDir(m_tmp->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 }
 
-void tst_Workbook::sheetText_data()
+void tst_Workbook::writerText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("removeEquals");
@@ -111,9 +111,11 @@ void tst_Workbook::sheetText_data()
     QTest::newRow("formula stays text") << "=1+1" << false << "=1+1";
     QTest::newRow("equals removed when asked") << "a=b==c" << true << "abc";
     QTest::newRow("TAB and LF kept") << "a\tb\nc" << false << "a\tb\nc";
-    QTest::newRow("control escaped") << QString("a") + QChar(1) + "b" << false << "a_x0001_b";
+    // libxlsxwriter writes these as _x0001_ and _x000D_ (read back by the LibreOffice test).
+    QTest::newRow("control left to the library")
+        << QString("a") + QChar(1) + "b" << false << QString("a") + QChar(1) + "b";
+    QTest::newRow("CR left to the library") << "a\rb" << false << "a\rb";
     QTest::newRow("NUL escaped") << QString(QChar(0)) << false << "_x0000_";
-    QTest::newRow("CR escaped") << "a\rb" << false << "a_x000D_b";
     QTest::newRow("literal escape kept literal") << "_x0041_" << false << "_x005F_x0041_";
     QTest::newRow("underscore alone") << "snake_case_x12_" << false << "snake_case_x12_";
     QTest::newRow("escape formed by removing equals") << "_x00=41_" << true << "_x005F_x0041_";
@@ -124,12 +126,12 @@ void tst_Workbook::sheetText_data()
         << QString::fromUtf8("\xF0\x9F\x98\x80") << false << QString::fromUtf8("\xF0\x9F\x98\x80");
 }
 
-void tst_Workbook::sheetText()
+void tst_Workbook::writerText()
 {
     QFETCH(QString, text);
     QFETCH(bool, removeEquals);
     QFETCH(QString, expected);
-    QCOMPARE(corvane::sheetText(text, removeEquals), expected);
+    QCOMPARE(corvane::writerText(text, removeEquals), expected);
 }
 
 void tst_Workbook::limits_data()
@@ -140,8 +142,16 @@ void tst_Workbook::limits_data()
     QTest::newRow("longest cell") << 1 << QString(32767, u'a') << "";
     QTest::newRow("cell too long")
         << 1 << QString(32768, u'a') << "Row 1, column 1 of the results holds 32768 characters";
-    QTest::newRow("escapes make it too long")
-        << 1 << QString(32767 - 6, u'a') + QChar(1) << "Row 1, column 1 of the results holds";
+    // The limit counts what the cell holds, not the escapes the sheet's XML needs for it.
+    QTest::newRow("control characters count once")
+        << 1 << QString(32767 - 6, u'a') + QString(6, QChar(1)) << "";
+    QTest::newRow("a cell of control characters") << 1 << QString(32767, QChar(0x1B)) << "";
+    QTest::newRow("too many control characters")
+        << 1 << QString(32768, QChar(0x1B))
+        << "Row 1, column 1 of the results holds 32768 characters";
+    QTest::newRow("NUL escapes make it too long")
+        << 1 << QString(32767 - 6, u'a') + QChar(0)
+        << "Row 1, column 1 of the results holds 32762 characters, but its NUL characters";
     QTest::newRow("most rows") << 1048575 << ""
                                << "";
     QTest::newRow("too many rows") << 1048576 << ""
@@ -161,6 +171,11 @@ void tst_Workbook::limits()
         QVERIFY2(plan.problem.startsWith(problem), qPrintable(plan.problem));
     if (problem.isEmpty())
         QCOMPARE(plan.widths.size(), size_t(1));
+    if (problem.isEmpty() && !cell.isEmpty()) { // the library takes what the plan lets through
+        CountingEventPump pump;
+        const WorkbookBytes built = buildWorkbook(PlainTable({"Results"}, {{cell}}), plan, pump);
+        QVERIFY2(built.failure.isEmpty(), qPrintable(built.failure));
+    }
 }
 
 void tst_Workbook::columnWidthsFitTheLongestText()
@@ -274,8 +289,9 @@ void tst_Workbook::spreadsheetProgramReadsTheCells()
                                              {"hidden", "x"},
                                              {QString("a") + QChar(1) + "b", "_x0041_"},
                                              {"tab\there", "line\nbreak"},
-                                             {"cr\rx", " lead"}});
-    table.checked = {true, true, false, true, true, true};
+                                             {"cr\rx", " lead"},
+                                             {QString(5000, QChar(1)), "x"}});
+    table.checked = {true, true, false, true, true, true, true};
     CountingEventPump pump;
     const WorkbookPlan plan = planWorkbook(table);
     QVERIFY(plan.problem.isEmpty());
@@ -317,7 +333,8 @@ void tst_Workbook::spreadsheetProgramReadsTheCells()
                                  {"", ""}, // the unchecked row keeps its sheet row, empty
                                  {QString("a") + QChar(1) + "b", "_x0041_"},
                                  {"tab\there", "line\nbreak"},
-                                 {"cr\rx", " lead"}}));
+                                 {"cr\rx", " lead"},
+                                 {QString(5000, QChar(1)), "x"}}));
 }
 
 void tst_Workbook::damagedWorkbookIsNoticed_data()
