@@ -40,6 +40,37 @@ inline __m128i equalFolded(__m128i v, unsigned char c)
 }
 #endif
 
+// The maximal suffix of x[0, m) under the byte order (or under its reverse): returns where it
+// starts and sets `period` to its period. Two-way takes the later of the two as its split.
+qsizetype maximalSuffix(const unsigned char *x, qsizetype m, bool reversed, qsizetype &period)
+{
+    qsizetype best = -1; // the suffix starts at best + 1
+    qsizetype j = 0;
+    qsizetype k = 1;
+    period = 1;
+    while (j + k < m) {
+        const unsigned char a = x[j + k];
+        const unsigned char b = x[best + k];
+        if (reversed ? a > b : a < b) {
+            j += k;
+            k = 1;
+            period = j - best;
+        } else if (a == b) {
+            if (k != period) {
+                ++k;
+            } else {
+                j += period;
+                k = 1;
+            }
+        } else {
+            best = j;
+            j = best + 1;
+            k = period = 1;
+        }
+    }
+    return best + 1;
+}
+
 } // namespace
 
 AsciiFinder::AsciiFinder(const QByteArray &needle) : m_lower(needle)
@@ -54,15 +85,36 @@ AsciiFinder::AsciiFinder(const QByteArray &needle) : m_lower(needle)
     for (qsizetype i = 0; i < m_lower.size(); ++i)
         if (i != m_rare1 && rank(i) > rank(m_rare2))
             m_rare2 = i;
+
+    const auto *x = reinterpret_cast<const unsigned char *>(m_lower.constData());
+    const qsizetype m = m_lower.size();
+    qsizetype forwardPeriod = 1;
+    qsizetype reversePeriod = 1;
+    const qsizetype forward = maximalSuffix(x, m, false, forwardPeriod);
+    const qsizetype reverse = maximalSuffix(x, m, true, reversePeriod);
+    m_split = std::max(forward, reverse);
+    m_period = forward > reverse ? forwardPeriod : reversePeriod;
+    m_periodic = std::memcmp(x, x + m_period, size_t(m_split)) == 0;
+    if (!m_periodic)
+        m_period = std::max(m_split, m - m_split) + 1;
+    for (int c = 0; c < 256; ++c)
+        m_shift[size_t(c)] = m;
+    for (qsizetype i = 0; i < m; ++i)
+        m_shift[x[i]] = m - 1 - i;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        m_shift[size_t(c)] = m_shift[size_t(c + 32)];
 }
 
-bool AsciiFinder::matchesAt(const char *at) const
+bool AsciiFinder::matchesAt(const char *at, qint64 &compared) const
 {
     const auto *a = reinterpret_cast<const unsigned char *>(at);
     const auto *b = reinterpret_cast<const unsigned char *>(m_lower.constData());
-    for (qsizetype i = 0; i < m_lower.size(); ++i)
-        if (lowerAscii(a[i]) != b[i])
+    for (qsizetype i = 0; i < m_lower.size(); ++i) {
+        if (lowerAscii(a[i]) != b[i]) {
+            compared += i + 1;
             return false;
+        }
+    }
     return true;
 }
 
@@ -71,6 +123,10 @@ qsizetype AsciiFinder::find(const char *h, qsizetype n) const
     const qsizetype m = m_lower.size();
     if (m == 0 || m > n)
         return m == 0 ? 0 : -1;
+    // Checks of candidates may cost up to twice the bytes passed (plus a start-up allowance);
+    // beyond that the candidates are dense and two-way takes over where the checks stopped.
+    qint64 compared = 0;
+    auto tooDense = [&compared](qsizetype at) { return compared > 256 + 2 * qint64(at); };
     qsizetype i = 0;
 #ifdef __SSE2__
     // Candidates must agree at the two rarest bytes of the needle.
@@ -83,16 +139,56 @@ qsizetype AsciiFinder::find(const char *h, qsizetype n) const
         unsigned bits =
             unsigned(_mm_movemask_epi8(_mm_and_si128(equalFolded(a, r1), equalFolded(b, r2))));
         while (bits) {
-            const int k = std::countr_zero(bits);
-            if (i + k + m <= n && matchesAt(h + i + k))
-                return i + k;
+            const qsizetype at = i + std::countr_zero(bits);
+            if (tooDense(at))
+                return findTwoWay(h, n, at);
+            if (at + m <= n && matchesAt(h + at, compared))
+                return at;
             bits &= bits - 1;
         }
     }
 #endif
-    for (; i + m <= n; ++i)
-        if (matchesAt(h + i))
+    for (; i + m <= n; ++i) {
+        if (tooDense(i))
+            return findTwoWay(h, n, i);
+        if (matchesAt(h + i, compared))
             return i;
+    }
+    return -1;
+}
+
+qsizetype AsciiFinder::findTwoWay(const char *h, qsizetype n, qsizetype from) const
+{
+    const auto *x = reinterpret_cast<const unsigned char *>(m_lower.constData());
+    const auto *y = reinterpret_cast<const unsigned char *>(h);
+    const qsizetype m = m_lower.size();
+    const qsizetype split = m_split;
+    // Bytes at the start of the window already known to match (periodic needles only).
+    qsizetype memory = 0;
+    for (qsizetype j = from; j <= n - m;) {
+        if (memory == 0) {
+            // The window's last byte is not the needle's: slide past it at once.
+            if (const qsizetype shift = m_shift[y[j + m - 1]]) {
+                j += shift;
+                continue;
+            }
+        }
+        qsizetype i = std::max(split, memory);
+        while (i < m && x[i] == lowerAscii(y[j + i]))
+            ++i;
+        if (i < m) {
+            j += i - split + 1;
+            memory = 0;
+            continue;
+        }
+        i = split;
+        while (i > memory && x[i - 1] == lowerAscii(y[j + i - 1]))
+            --i;
+        if (i <= memory)
+            return j;
+        j += m_period;
+        memory = m_periodic ? m - m_period : 0;
+    }
     return -1;
 }
 

@@ -3,9 +3,15 @@
 // an ASCII text that ignores the case of ASCII letters.
 #include <QByteArray>
 #include <QtGlobal>
+#include <array>
 
 namespace corvane {
 
+// Ordinary text is searched by the needle's two rarest bytes, many positions at a time, and
+// each candidate is checked in full. Where candidates are dense (a run of the rare bytes, as
+// in "qqqq..." or a report ruled with dashes) that costs the needle's length per byte, so once
+// the checks outweigh the bytes passed the search goes on with the two-way algorithm, which
+// compares each byte of the text a bounded number of times: the time stays linear.
 class AsciiFinder
 {
 public:
@@ -15,11 +21,20 @@ public:
     qsizetype size() const { return m_lower.size(); }
 
 private:
-    bool matchesAt(const char *at) const;
+    // Whether the needle lies at `at`; `compared` grows by the bytes it looked at.
+    bool matchesAt(const char *at, qint64 &compared) const;
+    qsizetype findTwoWay(const char *h, qsizetype n, qsizetype from) const;
     QByteArray m_lower;
     // The two needle positions whose bytes are rarest in text: candidates must match there.
     qsizetype m_rare1 = 0;
     qsizetype m_rare2 = 0;
+    // The two-way search: the needle splits into x[0, m_split) and x[m_split, m); the right
+    // part is compared first, then the left. m_period is the needle's period when m_periodic.
+    qsizetype m_split = 0;
+    qsizetype m_period = 1;
+    bool m_periodic = false;
+    // How far the window may move when its last byte is this one (either letter case).
+    std::array<qsizetype, 256> m_shift{};
 };
 
 qsizetype countLineFeeds(const char *p, qsizetype n);

@@ -26,7 +26,8 @@ bool isAscii(const QString &text)
 }
 
 RawFinder::RawFinder(const QString &needle, Encoding encoding)
-    : m_needle(needle), m_ascii(needle.toLatin1()), m_encoding(encoding)
+    : m_needle(needle), m_ascii(needle.toLatin1()), m_encoding(encoding),
+      m_noLineHolds(needle.contains(u'\n'))
 {
     if (encoding == Encoding::Utf8) {
         const QString folded = needle.toLower();
@@ -39,6 +40,8 @@ RawFinder::RawFinder(const QString &needle, Encoding encoding)
 
 qsizetype RawFinder::firstLine(const char *buf, qsizetype from, qsizetype end)
 {
+    if (m_noLineHolds)
+        return -1;
     // The next occurrence of each sequence at or after `at`, found once and kept while it
     // still lies ahead. Searching afresh after every rejected candidate would scan the rest
     // of the buffer once per candidate: lines full of long s without a match took seconds
@@ -95,6 +98,8 @@ qsizetype RawFinder::firstLine(const char *buf, qsizetype from, qsizetype end)
 
 qsizetype WideFinder::firstLine(const char16_t *buf, qsizetype from, qsizetype end)
 {
+    if (m_noLineHolds)
+        return -1;
     for (qsizetype start = from; start < end;) {
         qsizetype lf = lines::findLF(buf, start, end);
         const bool isBreak = lf >= 0;

@@ -33,6 +33,9 @@ private:
     QString m_needle;
     AsciiFinder m_ascii;
     Encoding m_encoding;
+    // A needle with a line feed: no line can hold it, and matches across lines would only be
+    // found to be rejected, one per position in a run of breaks.
+    bool m_noLineHolds = false;
     std::vector<QByteArray> m_special;
 };
 
@@ -41,12 +44,16 @@ private:
 class WideFinder
 {
 public:
-    explicit WideFinder(const QString &needle) : m_needle(needle) {}
+    explicit WideFinder(const QString &needle)
+        : m_needle(needle), m_noLineHolds(needle.contains(u'\n'))
+    {
+    }
     qsizetype firstLine(const char16_t *buf, qsizetype from, qsizetype end);
     qsizetype overlap() const { return 4 * m_needle.size() + 8; }
 
 private:
     QString m_needle;
+    bool m_noLineHolds = false;
 };
 
 bool isAscii(const QString &text);
