@@ -8,7 +8,9 @@ namespace corvane::bench {
 using Mode = std::function<int(const QStringList &args)>;
 
 // Registers a mode; call from a static initializer: `static const bool r = registerMode(...)`.
-bool registerMode(const QString &name, const QString &usage, Mode mode);
+// A mode that shows or paints nothing runs without the GUI application, so a timed process
+// pays for no window system it does not use.
+bool registerMode(const QString &name, const QString &usage, Mode mode, bool needsGui = true);
 
 // Peak resident memory of this process so far, in MiB.
 double peakRssMiB();

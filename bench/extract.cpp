@@ -249,7 +249,7 @@ const bool registeredExtract =
     registerMode(QStringLiteral("extract"),
                  QStringLiteral("extract (--find TEXT | --line N) --above A --below B [--include] "
                                 "--list LISTFILE --out ROWSFILE"),
-                 extractMode);
+                 extractMode, false);
 const bool registeredCompare =
     registerMode(QStringLiteral("compare"),
                  QStringLiteral("compare (--find TEXT | --line N) --above A --below B [--include] "

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMap>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 
 namespace corvane::bench {
@@ -13,6 +14,7 @@ struct Entry
 {
     QString usage;
     Mode mode;
+    bool needsGui = true;
 };
 QMap<QString, Entry> &modes()
 {
@@ -21,9 +23,9 @@ QMap<QString, Entry> &modes()
 }
 } // namespace
 
-bool registerMode(const QString &name, const QString &usage, Mode mode)
+bool registerMode(const QString &name, const QString &usage, Mode mode, bool needsGui)
 {
-    modes().insert(name, Entry{usage, std::move(mode)});
+    modes().insert(name, Entry{usage, std::move(mode), needsGui});
     return true;
 }
 
@@ -44,8 +46,11 @@ int main(int argc, char *argv[])
     // Modes that paint need a GUI application; the offscreen platform works without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool gui = !modes().contains(first) || modes().value(first).needsGui;
+    const std::unique_ptr<QCoreApplication> app(gui ? new QApplication(argc, argv)
+                                                    : new QCoreApplication(argc, argv));
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty() || !modes().contains(args.first())) {
         std::fprintf(stderr, "usage: corvane-bench MODE ...\n");
         for (auto it = modes().cbegin(); it != modes().cend(); ++it)

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The extraction's two measurements:
+# The extraction's measurements:
 #  1. speed: the corpus of make_corpus.py (5000 files, 256 MB), "needle", A=2, B=1, include on,
 #     timed against rg, grep and cat (corvane-bench compare);
-#  2. memory: one 2 GiB file whose hit lies in its last MiB (corvane-bench extract).
+#  2. long texts in runs of their own bytes, as whole processes against grep -i -F
+#     (corvane-bench versus-grep): 4 MiB of one letter searched for 4,000 of it and another
+#     letter, and a 20 MB report ruled with dashes searched for 80 dashes and " Total";
+#  3. memory: one 2 GiB file whose hit lies in its last MiB (corvane-bench extract).
 # Scratch files go to $BENCH_DIR (default /tmp/corvane-bench); the 2 GiB file is deleted after.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,6 +23,25 @@ fi
 echo "== speed: $(wc -l < "$work/corpus.list") files, needle, A=2 B=1 include"
 "$bench" compare --find needle --above 2 --below 1 --include --list "$work/corpus.list" \
   --rounds "$rounds"
+
+python3 - "$work" <<'PY'
+import os, sys
+work = sys.argv[1]
+with open(os.path.join(work, "one-letter-4MiB.txt"), "wb") as f:
+    f.write(b"q" * (4 << 20))
+rule = b"-" * 100 + b"\n"
+with open(os.path.join(work, "ruled-20MB.txt"), "wb") as f:
+    f.write(rule * (20_000_000 // len(rule)))
+    f.write(b"-" * 80 + b" Total 1234\n")
+PY
+echo "$work/one-letter-4MiB.txt" > "$work/one-letter.list"
+echo "$work/ruled-20MB.txt" > "$work/ruled.list"
+echo "== long text: 4 MiB of q, 4,000 q and one j, A=2 B=1 include"
+"$bench" versus-grep --find "$(printf 'q%.0s' $(seq 4000))j" --above 2 --below 1 --include \
+  --list "$work/one-letter.list" --rounds "$rounds"
+echo "== long text: 20 MB ruled report, 80 dashes and \" Total\", A=2 B=1 include"
+"$bench" versus-grep --find "$(printf -- '-%.0s' $(seq 80)) Total" --above 2 --below 1 --include \
+  --list "$work/ruled.list" --rounds "$rounds"
 
 big="$work/big-2GiB.txt"
 trap 'rm -f "$big" "$work/big.list" "$work/big.rows"' EXIT

@@ -71,6 +71,27 @@ qsizetype maximalSuffix(const unsigned char *x, qsizetype m, bool reversed, qsiz
     return best + 1;
 }
 
+// The first position in p[from, n) holding c (a lower-case byte) in either letter case, or -1.
+qsizetype findFolded(const unsigned char *p, qsizetype from, qsizetype n, unsigned char c)
+{
+    if (!isLetter(c)) {
+        const void *at = from < n ? std::memchr(p + from, c, size_t(n - from)) : nullptr;
+        return at ? static_cast<const unsigned char *>(at) - p : -1;
+    }
+    qsizetype i = from;
+#ifdef __SSE2__
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (const int bits = _mm_movemask_epi8(equalFolded(v, c)))
+            return i + std::countr_zero(unsigned(bits));
+    }
+#endif
+    for (; i < n; ++i)
+        if (lowerAscii(p[i]) == c)
+            return i;
+    return -1;
+}
+
 } // namespace
 
 AsciiFinder::AsciiFinder(const QByteArray &needle) : m_lower(needle)
@@ -167,10 +188,16 @@ qsizetype AsciiFinder::findTwoWay(const char *h, qsizetype n, qsizetype from) co
     qsizetype memory = 0;
     for (qsizetype j = from; j <= n - m;) {
         if (memory == 0) {
-            // The window's last byte is not the needle's: slide past it at once.
+            // The window's last byte is not the needle's: slide past it, then on to the next
+            // window that ends in the needle's last byte.
             if (const qsizetype shift = m_shift[y[j + m - 1]]) {
                 j += shift;
-                continue;
+                if (j > n - m)
+                    break;
+                const qsizetype end = findFolded(y, j + m - 1, n, x[m - 1]);
+                if (end < 0)
+                    break;
+                j = end - (m - 1);
             }
         }
         qsizetype i = std::max(split, memory);
