@@ -5,7 +5,9 @@
 #  2. long texts in runs of their own bytes, as whole processes against grep -i -F
 #     (corvane-bench versus-grep): 4 MiB of one letter searched for 4,000 of it and another
 #     letter, and a 20 MB report ruled with dashes searched for 80 dashes and " Total";
-#  3. memory: one 2 GiB file whose hit lies in its last MiB (corvane-bench extract).
+#  3. memory: one 2 GiB file whose hit lies in its last MiB (corvane-bench extract), and two
+#     windows by line number whose lines below reach past the end: line 2147483647 with as many
+#     below on 2.3 GB of line feeds, and line 1 with 20,000,000 below on 10 M lines (140 MB).
 # Scratch files go to $BENCH_DIR (default /tmp/corvane-bench); the 2 GiB file is deleted after.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -44,7 +46,9 @@ echo "== long text: 20 MB ruled report, 80 dashes and \" Total\", A=2 B=1 includ
   --list "$work/ruled.list" --rounds "$rounds"
 
 big="$work/big-2GiB.txt"
-trap 'rm -f "$big" "$work/big.list" "$work/big.rows"' EXIT
+feeds="$work/feeds-2.3GB.txt"
+tenm="$work/lines-10M.txt"
+trap 'rm -f "$big" "$work/big.list" "$work/big.rows" "$feeds" "$tenm" "$work/past.list"' EXIT
 python3 - "$big" <<'PY'
 import sys
 line = b"alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi 0123456789\r\n"
@@ -63,3 +67,20 @@ echo "== memory: one $(du -h "$big" | cut -f1) file, hit in its last MiB"
   --out "$work/big.rows"
 "$bench" extract --line 2147483647 --above 2 --below 1 --include --list "$work/big.list" \
   --out "$work/big.rows"
+
+echo "== memory: lines below past the end, by line number"
+head -c 2300000000 /dev/zero | tr '\0' '\n' > "$feeds"
+echo "$feeds" > "$work/past.list"
+"$bench" extract --line 2147483647 --above 2 --below 2147483647 --include \
+  --list "$work/past.list" --out "$work/big.rows" 2>/dev/null
+rm -f "$feeds"
+python3 - "$tenm" <<'PY'
+import sys
+block = b"".join(b"line %07d\r\n" % i for i in range(100000))
+with open(sys.argv[1], "wb") as f:
+    for _ in range(100):
+        f.write(block)
+PY
+echo "$tenm" > "$work/past.list"
+"$bench" extract --line 1 --above 0 --below 20000000 --include \
+  --list "$work/past.list" --out "$work/big.rows" 2>/dev/null

@@ -114,7 +114,7 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
     });
     if (!found || found->hit <= 0) // step 150
         return;
-    const FileExtraction &x = *found;
+    FileExtraction &x = *found;
     if (x.startPastEnd) {
         run.warningShown = true; // step 172
         steps.step(174, [&] {
@@ -140,7 +140,12 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
                                QStringLiteral(" lines in the file."));
         });
     }
-    run.rows.insert(run.rows.end(), x.lines.begin(), x.lines.end());
+    // Moved, not copied: a file may give millions of rows.
+    if (run.rows.empty())
+        run.rows = std::move(x.lines);
+    else
+        run.rows.insert(run.rows.end(), std::make_move_iterator(x.lines.begin()),
+                        std::make_move_iterator(x.lines.end()));
 }
 
 void ExtractionRun::finishRun(StepRunner &steps, RunState &run)

@@ -26,9 +26,47 @@ void takeLines(LineScanner<Unit> &scanner, qint64 n, Encoding encoding, std::vec
 // What was let go while the hit was sought and must be read again.
 struct Pending
 {
-    bool above = false; // the lines above the hit
-    bool hit = false;   // the hit line itself, which is wanted
+    bool above = false;  // the lines above the hit
+    bool hit = false;    // the hit line itself, which is wanted
+    bool window = false; // by line number: all of x.lines, held only in part
 };
+
+// What a held row costs: its text and its string, counted twice for the room a growing
+// vector keeps.
+qint64 rowCost(const QString &row)
+{
+    return 2 * qint64(sizeof(QString)) + (row.isEmpty() ? 0 : 32 + 2 * qint64(row.size()));
+}
+
+// Passes up to n lines without keeping them; returns how many there were.
+template <class Unit> qint64 passLines(LineScanner<Unit> &scanner, qint64 n)
+{
+    if (n <= 0 || !scanner.atLine())
+        return 0;
+    const qint64 breaks = scanner.skip(n);
+    return breaks == n ? n : breaks + 1;
+}
+
+// Takes up to n lines while what they cost fits `budget`; once it does not, lets go of what
+// this call took (the window is read again if it is wanted) and passes the rest. Returns how
+// many of the n lines there were; `cut` tells whether they were let go.
+template <class Unit>
+qint64 takeHeld(LineScanner<Unit> &scanner, qint64 n, Encoding encoding, std::vector<QString> &out,
+                qint64 &budget, bool &cut)
+{
+    typename LineScanner<Unit>::View line;
+    qint64 taken = 0;
+    while (taken < n && budget >= 0 && scanner.next(line)) {
+        out.push_back(textOf(line, encoding));
+        budget -= rowCost(out.back());
+        ++taken;
+    }
+    cut = taken < n && budget < 0;
+    if (!cut)
+        return taken;
+    std::vector<QString>().swap(out);
+    return taken + passLines(scanner, n - taken);
+}
 
 template <class Unit, class Finder>
 void byText(LineScanner<Unit> &scanner, Finder &finder, const FileQuery &q, Encoding encoding,
@@ -61,17 +99,20 @@ void byText(LineScanner<Unit> &scanner, Finder &finder, const FileQuery &q, Enco
 }
 
 template <class Unit>
-void byLine(LineScanner<Unit> &scanner, const FileQuery &q, Encoding encoding, FileExtraction &x)
+void byLine(LineScanner<Unit> &scanner, const FileQuery &q, Encoding encoding, FileExtraction &x,
+            Pending &pending)
 {
     const qint64 hit = q.line;
     x.hit = hit;
     x.above = q.above;
     x.below = q.below;
+    qint64 budget = q.holdLimit;
+    bool aboveCut = false;
     std::vector<QString> above;
     if (q.above < hit) {
         const qint64 a = std::max<qint64>(q.above, 0);
         scanner.skip(hit - 1 - a);
-        takeLines(scanner, a, encoding, above);
+        takeHeld(scanner, a, encoding, above, budget, aboveCut);
     } else {
         x.aboveTooMany = true;
         scanner.skip(hit - 1);
@@ -85,23 +126,30 @@ void byLine(LineScanner<Unit> &scanner, const FileQuery &q, Encoding encoding, F
     }
     if (hitExists) {
         typename LineScanner<Unit>::View line;
-        if (q.include && scanner.next(line))
+        if (q.include && scanner.next(line)) {
             x.lines.push_back(textOf(line, encoding));
-        else if (!q.include)
+            budget -= rowCost(x.lines.back());
+        } else if (!q.include) {
             scanner.skip(1); // not wanted: passed without being held
+        }
     }
     std::vector<QString> below;
+    bool belowCut = false;
+    qint64 belowThere = 0;
     if (hitExists && q.below > 0)
-        takeLines(scanner, q.below, encoding, below);
-    const bool complete = hitExists && (q.below <= 0 || qint64(below.size()) == q.below);
+        belowThere = takeHeld(scanner, q.below, encoding, below, budget, belowCut);
+    const bool complete = hitExists && (q.below <= 0 || belowThere == q.below);
     if (!complete) {
         scanner.skip(std::numeric_limits<qint64>::max());
         x.lineCount = scanner.lineCount();
     }
-    if (complete || hit + q.below <= x.lineCount)
-        x.lines.insert(x.lines.end(), below.begin(), below.end());
+    const bool belowKept = complete || hit + q.below <= x.lineCount;
+    if (belowKept)
+        x.lines.insert(x.lines.end(), std::make_move_iterator(below.begin()),
+                       std::make_move_iterator(below.end()));
     else
         x.belowPastEnd = true;
+    pending.window = (aboveCut && hitExists && !x.aboveTooMany) || (belowCut && belowKept);
     if (x.startPastEnd || x.belowPastEnd)
         return;
     x.lineCount = -1;
@@ -115,7 +163,7 @@ FileExtraction pass(Feed &feed, const FileQuery &q, Encoding encoding,
     x.encoding = encoding;
     LineScanner<Unit> scanner(feed, kScanChunk<Unit>);
     if (!q.byText) {
-        byLine(scanner, q, encoding, x);
+        byLine(scanner, q, encoding, x, pending);
     } else if constexpr (std::is_same_v<Unit, char>) {
         byText(scanner, **raw, q, encoding, x, pending);
     } else {
@@ -150,6 +198,21 @@ std::vector<QString> readAgain(ByteSource &source, const Head &head, bool raw, E
     return readLines<char16_t>(feed, first, count, encoding);
 }
 
+// The window of a line-number extraction, read again once it is known which of its lines
+// are wanted: the lines above unless too many were asked for, the hit line when included, the
+// lines below unless they reach past the end.
+std::vector<QString> readWindow(ByteSource &source, const Head &head, bool raw,
+                                const FileExtraction &x, bool include)
+{
+    const qint64 above = x.aboveTooMany ? 0 : std::max<qint64>(x.above, 0);
+    const qint64 below = x.belowPastEnd ? 0 : std::max<qint64>(x.below, 0);
+    std::vector<QString> lines =
+        readAgain(source, head, raw, x.encoding, x.hit - above, above + 1 + below);
+    if (!include && qint64(lines.size()) > above)
+        lines.erase(lines.begin() + above);
+    return lines;
+}
+
 } // namespace
 
 FileExtraction extractFile(ByteSource &source, const FileQuery &query)
@@ -178,7 +241,9 @@ FileExtraction extractFile(ByteSource &source, const FileQuery &query)
                 x = pass<char16_t>(feed, query, encoding, nullptr, pending);
             }
             watch.checkRest(bytes);
-            if (pending.above || pending.hit) {
+            if (pending.window) {
+                x.lines = readWindow(source, head, raw, x, query.include);
+            } else if (pending.above || pending.hit) {
                 const qint64 above = pending.above ? x.above : 0;
                 const std::vector<QString> first = readAgain(
                     source, head, raw, encoding, x.hit - above, above + (pending.hit ? 1 : 0));

@@ -117,6 +117,8 @@ void tst_ReadingStream::streamingEqualsReference()
         q.include = rng.bounded(2);
         if (rng.bounded(3) == 0) // let the lines above go early: they are read again
             q.retainLimit = rng.bounded(6);
+        if (rng.bounded(3) == 0) // hold a few rows by line number: the window is read again
+            q.holdLimit = rng.bounded(200);
         std::vector<qsizetype> pieces;
         for (int k = int(rng.bounded(4)); k > 0; --k)
             pieces.push_back(1 + rng.bounded(7));
@@ -195,6 +197,24 @@ void tst_ReadingStream::fileAndMemoryAgree()
     QVERIFY(y.belowPastEnd);
     QCOMPARE(y.lineCount, qint64(300001));
     QCOMPARE(describe(y), describe(extractFromText(decodeFileText(bytes), q)));
+    // More lines below than are held while it is unknown whether they exist: they are counted,
+    // then read again, and the rows are the same.
+    q.line = 100;
+    q.above = 3;
+    q.below = 250000;
+    q.holdLimit = 4096;
+    FileSource held(path);
+    const FileExtraction w = extractFile(held, q);
+    QCOMPARE(w.lines.size(), size_t(3 + 1 + 250000));
+    QCOMPARE(w.lines.front(), QStringLiteral("97 hay"));
+    QCOMPARE(w.lines.back(), QStringLiteral("250100 hay"));
+    QCOMPARE(describe(w), describe(extractFromText(decodeFileText(bytes), q)));
+    q.below = 300000;
+    FileSource past(path);
+    const FileExtraction v = extractFile(past, q);
+    QVERIFY(v.belowPastEnd);
+    QCOMPARE(v.lineCount, qint64(300001));
+    QCOMPARE(describe(v), describe(extractFromText(decodeFileText(bytes), q)));
 }
 
 QTEST_APPLESS_MAIN(tst_ReadingStream)

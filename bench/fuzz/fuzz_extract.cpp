@@ -73,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     q.line = 1 + data[3] % 16;
     if (flags & 8) // let the lines above go early, so they are read a second time
         q.retainLimit = data[3] % 5;
+    if (flags & 16) // hold few rows by line number, so the window is read a second time
+        q.holdLimit = (flags >> 5) * 40;
     if (flags & 4) {
         const size_t n = 1 + data[4] % 4;
         q.find = QString::fromUtf8(reinterpret_cast<const char *>(data + 5),
