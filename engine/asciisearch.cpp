@@ -32,12 +32,18 @@ int rarity(unsigned char c)
 }
 
 #ifdef __SSE2__
-// Bytes of v equal to c, a letter matching in either case.
-inline __m128i equalFolded(__m128i v, unsigned char c)
+// Finds one byte in 16 at a time, a letter in either case. Made once before a loop, so the
+// loop keeps both masks in registers.
+struct FoldedByte
 {
-    const __m128i fold = _mm_set1_epi8(isLetter(c) ? 0x20 : 0);
-    return _mm_cmpeq_epi8(_mm_or_si128(v, fold), _mm_set1_epi8(char(c)));
-}
+    explicit FoldedByte(unsigned char c)
+        : fold(_mm_set1_epi8(isLetter(c) ? 0x20 : 0)), byte(_mm_set1_epi8(char(c)))
+    {
+    }
+    __m128i equal(__m128i v) const { return _mm_cmpeq_epi8(_mm_or_si128(v, fold), byte); }
+    __m128i fold;
+    __m128i byte;
+};
 #endif
 
 // The maximal suffix of x[0, m) under the byte order (or under its reverse): returns where it
@@ -80,9 +86,10 @@ qsizetype findFolded(const unsigned char *p, qsizetype from, qsizetype n, unsign
     }
     qsizetype i = from;
 #ifdef __SSE2__
+    const FoldedByte wanted(c);
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        if (const int bits = _mm_movemask_epi8(equalFolded(v, c)))
+        if (const int bits = _mm_movemask_epi8(wanted.equal(v)))
             return i + std::countr_zero(unsigned(bits));
     }
 #endif
@@ -151,14 +158,15 @@ qsizetype AsciiFinder::find(const char *h, qsizetype n) const
     qsizetype i = 0;
 #ifdef __SSE2__
     // Candidates must agree at the two rarest bytes of the needle.
-    const auto r1 = static_cast<unsigned char>(m_lower[m_rare1]);
-    const auto r2 = static_cast<unsigned char>(m_lower[m_rare2]);
+    const FoldedByte r1(static_cast<unsigned char>(m_lower[m_rare1]));
+    const FoldedByte r2(static_cast<unsigned char>(m_lower[m_rare2]));
+    const char *at1 = h + m_rare1;
+    const char *at2 = h + m_rare2;
     const qsizetype far = std::max(m_rare1, m_rare2);
     for (; i + far + 16 <= n && i + m <= n; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + m_rare1));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + m_rare2));
-        unsigned bits =
-            unsigned(_mm_movemask_epi8(_mm_and_si128(equalFolded(a, r1), equalFolded(b, r2))));
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at1 + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at2 + i));
+        unsigned bits = unsigned(_mm_movemask_epi8(_mm_and_si128(r1.equal(a), r2.equal(b))));
         while (bits) {
             const qsizetype at = i + std::countr_zero(bits);
             if (tooDense(at))
