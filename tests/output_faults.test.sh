@@ -100,6 +100,17 @@ if mount -t tmpfs -o size=96k,mode=0777 tmpfs "$work/full" 2>/dev/null; then
     expect_failure "$mode" "$work/full/old.txt" \
       "$(cannot "$work/full/old.txt" "No space left on device")"
   done
+  # A file with a second name is rewritten in place. Room for the new text is claimed before
+  # the file is touched, so when the copy beside it fits but the file cannot grow as well, the
+  # save stops with both names intact.
+  printf 'original\r\n' > "$work/full/linked.txt"
+  chmod 0666 "$work/full/linked.txt"
+  ln "$work/full/linked.txt" "$work/full/other-name.txt"
+  head -n 1700 "$rows" > "$work/rows-small.txt"
+  rows="$work/rows-small.txt" expect_failure save-text "$work/full/linked.txt" \
+    "$(cannot "$work/full/linked.txt" "No space left on device")"
+  [ "$(cat "$work/full/other-name.txt")" = $'original\r' ] || fail "the second name changed"
+  rm -f "$work/full/linked.txt" "$work/full/other-name.txt"
   # The workbook built in a full temporary folder.
   expect_failure workbook "$work/rw/old.txt" \
     "The workbook could not be built in the temporary folder \"$work/full\": " \
