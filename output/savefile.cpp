@@ -86,7 +86,7 @@ bool CheckedSaveFile::commit()
 {
     if (!m_failure.isEmpty() || !m_fd.isOpen())
         return false;
-    if (::fsync(m_fd.get()) != 0 || !m_fd.close())
+    if (::fdatasync(m_fd.get()) != 0 || !m_fd.close())
         return failWithErrno();
     if (!stillTheSameTarget())
         return fail(QStringLiteral("something else took its place while it was being saved"));
@@ -129,7 +129,7 @@ bool CheckedSaveFile::rewriteInPlace()
         errno != EOPNOTSUPP && errno != ENOSYS)
         return failWithErrno();
     if (!copyInto(from.get(), into.get(), m_size) || ::ftruncate(into.get(), off_t(m_size)) != 0 ||
-        ::fsync(into.get()) != 0 || !into.close()) {
+        ::fdatasync(into.get()) != 0 || !into.close()) {
         const QString reason = qt_error_string(errno);
         m_keepTemporary = true;
         return fail(QStringLiteral("%1. The file may hold only part of the new text; all of it "

@@ -94,7 +94,8 @@ private slots:
     void partOfALongerSaveIsNeverVisible();
 
 private:
-    // Makes what the case needs at <folder>/<name>; the names that must be there afterwards.
+    // Makes what the case needs at the path; the names that must be in its folder afterwards,
+    // none when the system does not let the test make it.
     QStringList make(Target target, const QString &path);
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -124,14 +125,15 @@ QStringList tst_SaveFile::make(Target target, const QString &path)
         [&] { QCOMPARE(::mkfifo(encoded.constData(), 0666), 0); }();
         break;
     case Target::Device:
-        [&] { QCOMPARE(::mknod(encoded.constData(), S_IFCHR | 0666, makedev(1, 3)), 0); }();
+        if (::mknod(encoded.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            return {}; // a container may forbid it even to root
         break;
     case Target::Socket: {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address = {};
         address.sun_family = AF_UNIX;
         if (size_t(encoded.size()) >= sizeof address.sun_path)
-            return {QStringLiteral("<socket path too long>")};
+            return {}; // a socket's path has a small limit of its own
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
         [&] { QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0); }();
         ::close(fd);
@@ -146,7 +148,8 @@ QStringList tst_SaveFile::make(Target target, const QString &path)
         return {name, name + ".second"};
     case Target::OtherOwner:
         writeFile(path, kOld, 0604);
-        [&] { QCOMPARE(::chown(encoded.constData(), kOtherUser, kOtherUser), 0); }();
+        if (::chown(encoded.constData(), kOtherUser, kOtherUser) != 0)
+            return {}; // a user namespace may not map that user
         break;
     }
     return {name};
@@ -188,6 +191,8 @@ void tst_SaveFile::targets()
     const QStringList made = make(target, path);
     if (QTest::currentTestFailed())
         return;
+    if (made.isEmpty())
+        QSKIP("the system does not let the test make this target");
     const struct stat before = statOf(path);
 
     const QString failure = saveWholeFile(path, kNew);
@@ -256,8 +261,8 @@ void tst_SaveFile::links()
     const QString link = shared + "/results.txt";
     const QByteArray linkName = QFile::encodeName(link);
     QCOMPARE(::symlink(QFile::encodeName(victim).constData(), linkName.constData()), 0);
-    if (other)
-        QCOMPARE(::lchown(linkName.constData(), linkOwner, linkOwner), 0);
+    if (other && ::lchown(linkName.constData(), linkOwner, linkOwner) != 0)
+        QSKIP("the system does not let the test give a link to another user");
     const QByteArray folder = QFile::encodeName(shared);
     QCOMPARE(::chmod(folder.constData(), sticky ? 01777 : 0777), 0);
     if (other)
