@@ -4,6 +4,7 @@
 
 #include "platform/qt/qtprogressbar.h"
 #include "shell/appshell.h"
+#include "shell/listview.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -49,7 +50,7 @@ template <class W> W *place(W *widget, const QString &name, const QRect &at)
 
 QTreeView *makeList(QWidget *parent, const QString &name, const QRect &at, const QString &tip)
 {
-    auto *list = place(new QTreeView(parent), name, at);
+    auto *list = place(new ListView(parent), name, at);
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);
     list->setUniformRowHeights(true);
@@ -57,6 +58,8 @@ QTreeView *makeList(QWidget *parent, const QString &name, const QRect &at, const
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setAllColumnsShowFocus(true);
     list->setDragEnabled(false);
+    // The view's own scrolling to the current row would move the file list while an entry is
+    // dragged, which scrolls by its own rule; keyboard movement scrolls in ListView instead.
     list->setAutoScroll(false);
     list->header()->setStretchLastSection(false);
     list->header()->setSectionsMovable(false);
@@ -177,8 +180,11 @@ void Form1::buildOptions()
                   twips(240, 270, 3375, 345));
     Check1 = place(new QCheckBox(QStringLiteral("Include 'Find What' in results"), Frame8),
                    QStringLiteral("Check1"), twips(240, 300, 2895, 225));
-    for (QWidget *control : std::initializer_list<QWidget *>{Option1, Option2, Check1})
+    // Buttons fill their background in the button colour; these three sit on the white frame.
+    for (QWidget *control : std::initializer_list<QWidget *>{Option1, Option2, Check1}) {
+        control->setBackgroundRole(QPalette::Window);
         makeWhite(control);
+    }
     // The boxes hold whatever was stored; a length limit would cut a stored text and write the
     // cut text back at the next start.
     for (QLineEdit *box : {Text10, Text3, Text1, Text2})

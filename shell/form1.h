@@ -104,6 +104,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -127,6 +128,7 @@ private:
     void Option2_Click();
     void storeOptionButtons();
 
+    bool isTabStop(QWidget *widget) const;
     int selectedFileRow() const;
     bool listView1Event(QEvent *event);
     QCursor dragCursor();

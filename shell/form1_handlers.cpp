@@ -27,6 +27,19 @@ QString here(const char *procedure)
 {
     return formLocation(QLatin1String(procedure));
 }
+
+// Return (or Enter) on a focused command button presses it, as Space does. No button becomes
+// the window's default: Return elsewhere does nothing, as before.
+bool pressesFocusedButton(QObject *watched, const QKeyEvent *key)
+{
+    auto *button = qobject_cast<QPushButton *>(watched);
+    if (!button || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    if (!key->isAutoRepeat()) // holding the key down presses once
+        button->click();
+    return true;
+}
 } // namespace
 
 void Form1::wireCommands()
@@ -238,6 +251,8 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         ListView1_KeyDown(key);
         return isRemovalKey(key);
     }
+    if (event->type() == QEvent::KeyPress)
+        return pressesFocusedButton(watched, static_cast<QKeyEvent *>(event));
     if (event->type() != QEvent::MouseMove)
         return false;
     if (watched == ListView2->viewport()) {
@@ -273,6 +288,32 @@ void Form1::keyPressEvent(QKeyEvent *event)
 {
     Form_KeyDown(event->key());
     QWidget::keyPressEvent(event);
+}
+
+// Qt leaves the option button that is not set out of the Tab order (it keeps only the set one
+// of an exclusive pair); here both are stops, as the tab order lists them. The arrow keys still
+// move between them as Qt has them do.
+bool Form1::isTabStop(QWidget *widget) const
+{
+    const bool optionButton = widget == Option1 || widget == Option2;
+    return widget->window() == this && widget->isVisibleTo(this) && widget->isEnabled() &&
+           !widget->focusProxy() && (optionButton || (widget->focusPolicy() & Qt::TabFocus));
+}
+
+bool Form1::focusNextPrevChild(bool next)
+{
+    QWidget *from = focusWidget();
+    if (!from)
+        return QWidget::focusNextPrevChild(next);
+    QWidget *at = from;
+    do {
+        at = next ? at->nextInFocusChain() : at->previousInFocusChain();
+        if (isTabStop(at)) {
+            at->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (at != from);
+    return false;
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -11,6 +11,8 @@
 #include <QStringDecoder>
 #include <QWidget>
 
+#include <atomic>
+
 namespace corvane {
 
 namespace {
@@ -56,6 +58,35 @@ void checkStructure(const QString &sheet)
         invalidSkin();
 }
 
+// Qt parses a style sheet only when a widget takes it, and says that it could not only as a
+// warning; a probe widget takes the sheet once while a message handler listens for that warning.
+std::atomic<bool> g_rejected{false};
+QtMessageHandler g_previous = nullptr;
+
+void listenForRejection(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("Could not parse"))) {
+        g_rejected = true;
+        return;
+    }
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+void checkQtAccepts(const QString &sheet)
+{
+    g_rejected = false;
+    g_previous = qInstallMessageHandler(listenForRejection);
+    {
+        QWidget probe;
+        probe.setStyleSheet(sheet);
+        probe.ensurePolished();
+    }
+    qInstallMessageHandler(g_previous);
+    if (g_rejected)
+        invalidSkin();
+}
+
 } // namespace
 
 QString skinStyleSheet(const QByteArray &bytes)
@@ -65,6 +96,7 @@ QString skinStyleSheet(const QByteArray &bytes)
     if (utf8.hasError())
         invalidSkin();
     checkStructure(sheet);
+    checkQtAccepts(sheet);
     return sheet;
 }
 

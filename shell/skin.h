@@ -16,7 +16,8 @@ inline const QString kSkinFile = QStringLiteral("/x/o.cjs");
 void ApplySkin(QWidget &window, const QString &programDir);
 
 // The style sheet text of a skin file. Throws StepFailure("Invalid skin file") for bytes that
-// are not UTF-8 text or a sheet whose blocks, comments or quotes do not close.
+// are not UTF-8 text, a sheet whose blocks, comments or quotes do not close, or one that Qt
+// cannot parse (Qt would drop it without a word and the window would keep its plain look).
 QString skinStyleSheet(const QByteArray &bytes);
 
 } // namespace corvane

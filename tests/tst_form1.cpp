@@ -372,6 +372,9 @@ void tst_Form1::skinAndPointerFiles_data()
     QTest::newRow("shipped skin") << "x/o.cjs" << QByteArray() << 0;
     QTest::newRow("skin not text") << "x/o.cjs" << QByteArray("QWidget { \xff\xfe }") << 100;
     QTest::newRow("skin unclosed") << "x/o.cjs" << QByteArray("QWidget { color: red;") << 100;
+    QTest::newRow("skin Qt cannot parse")
+        << "x/o.cjs" << QByteArray("QPushButton { color: red; background: qlineargradient( }")
+        << 100;
     QTest::newRow("shipped hand") << "HAND-M.CUR" << QByteArray() << 0;
     QTest::newRow("hand not a cursor") << "HAND-M.CUR" << QByteArray("not a cursor") << 104;
 }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtEndian>
 #include <QtTest>
@@ -53,6 +54,7 @@ private slots:
     void hoverRules_data();
     void hoverRules();
     void windowPointerOnWidgets();
+    void waitPointerStaysWhileAnEntryIsClicked();
     void progressBarKeepsFractionAndCaption();
     void readsShippedPointers();
     void readsPalettedCursorWithMask();
@@ -114,6 +116,47 @@ void tst_WindowPointer::windowPointerOnWidgets()
     QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
 }
 
+// Picking an entry of the file list sets the list's own pointer (the drag pointer, then the
+// arrow on release); during a run the wait cursor must still show there until the run ends.
+void tst_WindowPointer::waitPointerStaysWhileAnEntryIsClicked()
+{
+    test::FakeServices fake;
+    QtWindowPointer pointer;
+    QTemporaryDir dir;
+    Services services{fake.dialogs,   fake.pump,    pointer,       fake.progress,
+                      fake.clipboard, fake.desktop, fake.settings, dir.path()};
+    Form1 w(services);
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    pointer.setWindow(&w);
+    for (int n = 1; n <= 3; ++n) {
+        QFile file(dir.filePath(QStringLiteral("f%1.txt").arg(n)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("two\n");
+        w.fileList().append(file.fileName());
+    }
+    QWidget *rows = w.ListView1->viewport();
+    QList<Qt::CursorShape> during;
+    fake.pump.onYield = [&] {
+        if (fake.pump.count < 2) // the first file's yield comes before the wait cursor
+            return;
+        if (fake.pump.count == 2) {
+            QTest::mouseClick(rows, Qt::LeftButton, {}, test::rowCentre(w.ListView1, 1));
+            during << rows->cursor().shape();
+        }
+        during << rows->cursor().shape() << w.Text1->cursor().shape();
+    };
+    QTest::mouseClick(w.PushButton3, Qt::LeftButton);
+    QCOMPARE(fake.dialogs.messages(), QStringList{"Done."});
+    for (Qt::CursorShape shape : during)
+        QCOMPARE(shape, Qt::WaitCursor);
+    // After the run each control shows what it was last given: the list the arrow of the release.
+    QCOMPARE(rows->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(w.Text1->cursor().shape(), Qt::IBeamCursor);
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+}
+
 void tst_WindowPointer::progressBarKeepsFractionAndCaption()
 {
     CaptionProgressBar bar;
@@ -123,7 +166,7 @@ void tst_WindowPointer::progressBarKeepsFractionAndCaption()
     progress.setBar(&bar); // values set before the bar exists show once it is attached
     QCOMPARE(progress.value(), 12.5);
     QCOMPARE(bar.value(), 1250);
-    QCOMPARE(bar.text(), QStringLiteral("Processing: 50% %p.txt"));
+    QCOMPARE(bar.caption(), QStringLiteral("Processing: 50% %p.txt"));
     progress.setValue(100);
     QCOMPARE(bar.value(), bar.maximum());
 }

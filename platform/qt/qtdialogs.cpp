@@ -3,8 +3,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -35,15 +37,45 @@ QString QtDialogs::toQtFilter(const QString &windowsFilter)
     return filters.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+// A web address that Qt wraps breaks after one of its slashes ("https://corvane.example/" and
+// "contact" on two lines). The label of a box with such a line is made wide enough for that
+// line, as long as it fits on the screen, so the address stays whole.
+void keepAddressesWhole(QMessageBox &box, const QString &shown)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString &line : shown.split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("://")))
+            widest = std::max(widest, metrics.horizontalAdvance(line) + 2);
+    const QScreen *screen = box.screen();
+    const int room = screen ? screen->availableGeometry().width() * 3 / 4 : 600;
+    if (widest > 0 && widest <= room)
+        label->setMinimumWidth(widest);
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> QtDialogs::makeMessageBox(const QString &text, const QString &title,
+                                                       Buttons buttons, Icon icon, QWidget *parent)
+{
+    const QString shown = displayText(text);
+    auto box = std::make_unique<QMessageBox>(
+        icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, title, shown,
+        buttons == Buttons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    keepAddressesWhole(*box, shown);
+    return box;
+}
+
 Answer QtDialogs::messageBox(const QString &text, const QString &title, Buttons buttons, Icon icon)
 {
-    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, title,
-                    displayText(text),
-                    buttons == Buttons::YesNo ? (QMessageBox::Yes | QMessageBox::No)
-                                              : QMessageBox::Ok,
-                    m_parent);
-    box.setTextFormat(Qt::PlainText);
-    const int result = box.exec();
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(text, title, buttons, icon, m_parent);
+    const int result = box->exec();
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;

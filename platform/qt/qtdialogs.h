@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/dialogs.h"
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 namespace corvane {
@@ -26,6 +29,9 @@ public:
     // common folder, then each path below it. Names typed with a folder part ("sub/b.txt") or
     // picked from several folders keep that part, so folder and name give the file back.
     static QString openResult(const QStringList &files);
+    // The box messageBox shows, not yet shown.
+    static std::unique_ptr<QMessageBox> makeMessageBox(const QString &text, const QString &title,
+                                                       Buttons buttons, Icon icon, QWidget *parent);
     // CR LF, lone CR and lone LF all become one line break on screen.
     static QString displayText(const QString &text);
 

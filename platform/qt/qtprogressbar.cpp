@@ -1,5 +1,6 @@
 #include "platform/qt/qtprogressbar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvane {
@@ -10,6 +11,13 @@ CaptionProgressBar::CaptionProgressBar(QWidget *parent) : QProgressBar(parent)
     setValue(0);
     setTextVisible(true);
     setAlignment(Qt::AlignCenter);
+}
+
+QString CaptionProgressBar::text() const
+{
+    // The bar's width less a margin at each end (any style draws the caption inside that).
+    const int room = width() - 2 * fontMetrics().averageCharWidth() - 4;
+    return fontMetrics().elidedText(m_caption, Qt::ElideMiddle, std::max(room, 0));
 }
 
 void CaptionProgressBar::setCaption(const QString &caption)

@@ -7,12 +7,15 @@
 namespace corvane {
 
 // A progress bar that shows its caption as given (QProgressBar would expand %p, %v and %m).
+// A caption wider than the bar loses its middle, so its start ("Processing: ") and the end of
+// the file name always show.
 class CaptionProgressBar : public QProgressBar
 {
     Q_OBJECT
 public:
     explicit CaptionProgressBar(QWidget *parent = nullptr);
-    QString text() const override { return m_caption; }
+    QString text() const override; // the caption as drawn
+    QString caption() const { return m_caption; }
     void setCaption(const QString &caption);
 
 private:

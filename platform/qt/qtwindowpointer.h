@@ -2,7 +2,6 @@
 #include "platform/pointer.h"
 
 #include <QCursor>
-#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -10,11 +9,13 @@
 namespace corvane {
 
 // The window-pointer seam on a real window: 0 the default pointer, 11 the wait cursor over the
-// whole window (also over controls that have a pointer of their own), 99 the hand cursor
-// (the arrow until one is given).
+// whole window (also over controls that have a pointer of their own, and over those that set
+// one while it shows), 99 the hand cursor (the arrow until one is given).
 class QtWindowPointer : public WindowPointer
 {
 public:
+    QtWindowPointer();
+    ~QtWindowPointer() override;
     void setWindow(QWidget *window);
     void setHandCursor(const QCursor &hand);
 
@@ -22,6 +23,8 @@ public:
     void set(int value) override;
 
 private:
+    class CursorGuard;
+
     void show();
     void cover();
     void uncover();
@@ -29,12 +32,7 @@ private:
     QPointer<QWidget> m_window;
     int m_value = PointerDefault;
     std::optional<QCursor> m_hand;
-    struct Covered
-    {
-        QPointer<QWidget> widget;
-        QCursor cursor;
-    };
-    QList<Covered> m_covered; // controls whose own pointer the wait cursor hides
+    CursorGuard *m_guard;
 };
 
 } // namespace corvane

@@ -89,6 +89,11 @@ QTreeView {
     selection-color: #ffffff;
 }
 
+/* A focused list shows it: an amber frame, as a focused button has. */
+QTreeView:focus {
+    border: 1px solid #f2b23e;
+}
+
 QHeaderView::section {
     background: #e3e9ee;
     color: #2f4455;

@@ -1,0 +1,48 @@
+#pragma once
+// The two lists of the window. A QTreeView with one column whose own scrolling is off (the
+// file list's drag-reorder scrolls by its own rule), so keyboard movement scrolls here: the
+// current row is always in sight after a key moved it. A focused list shows it: a frame in the
+// highlight colour in the plain look (the skin styles its own), and the current row marked.
+// Rows are drawn and measured from a bounded prefix, so a row of many megabytes paints as fast
+// as a short one; the model and every output keep the whole text.
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+namespace corvane {
+
+// How much of a row a list draws: enough for any path and far more than a screen shows.
+inline constexpr qsizetype kShownCharacters = 5000;
+
+// The text a list draws for a row: the text itself, or its first kShownCharacters characters
+// (never half a surrogate pair) followed by an ellipsis.
+QString shownText(const QString &text);
+
+class RowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+};
+
+class ListView : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit ListView(QWidget *parent = nullptr);
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void paintFocusFrame();
+};
+
+} // namespace corvane
