@@ -4,6 +4,7 @@
 #include "engine/options.h"
 #include "filelist/filelistmodel.h"
 #include "platform/services.h"
+#include "shell/scramble.h"
 
 namespace corvane {
 
@@ -14,13 +15,5 @@ void RecordSampleList(Services &services);
 // Adds the recorded samples that exist and are not listed yet, then offers to open the folder.
 void LoadSampleFiles(Services &services, TextListModel &list);
 void PushButton8_Click(Services &services, FileListModel &files, OptionControls &options);
-
-// Adds the key's Windows-1252 codes to the text's, wrapping above 255. A character that
-// Windows-1252 cannot carry is kept as it is (the scrambled text never holds such a character,
-// so it stays unambiguous); the key still advances over it. Yields once per character.
-QString ScrambleText(const QString &text, const QString &key, EventPump &pump);
-// The reverse walk: for every character that Windows-1252 carries with a code from 1 to 255,
-// and for every character it cannot carry, UnscrambleText(ScrambleText(t)) is t.
-QString UnscrambleText(const QString &text, const QString &key, EventPump &pump);
 
 } // namespace corvane

@@ -85,6 +85,7 @@ void tst_Samples::scramble_data()
                                   << "\u00d5\u00ca"; // 97+116, 97+105
     QTest::newRow("not in the code page: kept") << "\u4e2d"
                                                 << "\u4e2d";
+    QTest::newRow("NUL kept") << QString(QChar(0)) << QString(QChar(0));
 }
 
 void tst_Samples::scramble()
@@ -107,6 +108,7 @@ void tst_Samples::scrambleRoundTrips_data()
     QTest::newRow("path") << "/opt/corvane/Samples/a.txt|/opt/corvane/Samples/b.txt";
     QTest::newRow("outside the code page") << "/home/\u5f20\u4f1f/\u03a9/\U0001F600.txt";
     QTest::newRow("C1 code outside the code page") << "\u0080\u0085";
+    QTest::newRow("NUL") << QString(QChar(0)) + "a" + QChar(0);
 }
 
 void tst_Samples::scrambleRoundTrips()
