@@ -27,6 +27,8 @@ private slots:
     void dropFolderWithFinalSeparator();
     void dropListsBeforeWalking();
     void dropSkipsLinksThatNameNoFile();
+    void dropTakesOnlyFullPathsAndDragOverAgrees_data();
+    void dropTakesOnlyFullPathsAndDragOverAgrees();
 };
 
 void tst_Drop::dragOver_data()
@@ -140,6 +142,40 @@ void tst_Drop::dropSkipsLinksThatNameNoFile()
     for (const QString &row : list.rows())
         QVERIFY(!row.contains(QChar(0)) && !row.contains(QChar::ReplacementCharacter));
     QVERIFY(fake.dialogs.shown.isEmpty());
+}
+
+void tst_Drop::dropTakesOnlyFullPathsAndDragOverAgrees_data()
+{
+    QTest::addColumn<QString>("uri"); // one line of the uri-list, %1 the tree's folder URL
+    QTest::newRow("relative file") << "file:a.txt";
+    QTest::newRow("relative folder") << "file:A";
+    QTest::newRow("NUL cutting a folder's path short") << "%1/A%00junk";
+    QTest::newRow("no path") << "file:";
+}
+
+void tst_Drop::dropTakesOnlyFullPathsAndDragOverAgrees()
+{
+    QFETCH(QString, uri);
+    FileTree tree;
+    tree.files({"a.txt", "A/a.txt"});
+    const QByteArray line =
+        uri.arg(QUrl::fromLocalFile(tree.path("")).toString(QUrl::StripTrailingSlash)).toUtf8() +
+        "\r\n";
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), line);
+    QVERIFY(!ListView1_OLEDragOver(data));
+    test::FakeServices fake;
+    FileListModel list;
+    ListView1_OLEDragDrop(fake.services, list, data);
+    QCOMPARE(list.count(), 0);
+
+    // The other entries of the same drop are taken as usual.
+    data.setData(QStringLiteral("text/uri-list"),
+                 line + QUrl::fromLocalFile(tree.path("a.txt")).toEncoded() + "\r\n");
+    QVERIFY(ListView1_OLEDragOver(data));
+    ListView1_OLEDragDrop(fake.services, list, data);
+    QCOMPARE(tree.relative(QStringList(list.rows().begin(), list.rows().end())),
+             QStringList{"a.txt"});
 }
 
 QTEST_GUILESS_MAIN(tst_Drop)

@@ -1,0 +1,49 @@
+#include "filelist/droppaths.h"
+
+#include "filelist/commands.h"
+#include "filelist/rawfolder.h"
+
+#include <QDir>
+#include <QUrl>
+
+namespace corvane {
+
+namespace {
+
+// The local path a link names, or false when it names no file: an empty path, a NUL inside it,
+// or bytes that are not valid UTF-8 (QUrl would put U+FFFD in their place, a name nothing on
+// disk has). The folder listing leaves out such names the same way. A file manager hands over
+// full paths; a relative one would name something in the program's working folder.
+bool droppedPath(const QUrl &url, QString &path)
+{
+    // Only paths of this machine's file system can be listed; anything else is skipped.
+    if (!url.isLocalFile())
+        return false;
+    const QByteArray raw = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    QString decoded;
+    if (raw.isEmpty() || raw.contains('\0') || !decodeName(raw, decoded))
+        return false;
+    path = url.toLocalFile();
+    return QDir::isAbsolutePath(path);
+}
+
+} // namespace
+
+std::vector<QString> DroppedPaths(const QMimeData &data)
+{
+    std::vector<QString> paths;
+    const QList<QUrl> urls = data.urls();
+    QString path;
+    for (const QUrl &url : urls) {
+        if (droppedPath(url, path))
+            paths.push_back(path);
+    }
+    return paths;
+}
+
+bool ListView1_OLEDragOver(const QMimeData &data)
+{
+    return !DroppedPaths(data).empty();
+}
+
+} // namespace corvane
