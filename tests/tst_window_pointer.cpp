@@ -5,6 +5,7 @@
 #include "platform/qt/qtwindowpointer.h"
 #include "support/window_fixture.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -43,6 +44,23 @@ QByteArray twoByTwoCursor()
     put32(0x00000080), put32(0x00000040); // colour rows bottom-up: "10", then "01" on top
     put32(0x00000000), put32(0x00000080); // mask rows bottom-up: top row's first pixel clear
     return out;
+}
+
+// An icon of one entry holding a PNG of the given size.
+QByteArray pngIcon(QSize size)
+{
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    QByteArray out(22, '\0');
+    qToLittleEndian<quint16>(1, out.data() + 2); // an icon
+    qToLittleEndian<quint16>(1, out.data() + 4); // one entry
+    qToLittleEndian<quint32>(quint32(png.size()), out.data() + 6 + 8);
+    qToLittleEndian<quint32>(22, out.data() + 6 + 12);
+    return out + png;
 }
 
 } // namespace
@@ -181,6 +199,9 @@ void tst_WindowPointer::readsShippedPointers()
     const CursorImage drag = readCursorData(shipped(QStringLiteral("drag.ico")));
     QCOMPARE(drag.image.size(), QSize(32, 32));
     QCOMPARE(drag.hotspot, QPoint(16, 16));
+    const CursorImage png = readCursorData(pngIcon(QSize(256, 256)));
+    QCOMPARE(png.image.size(), QSize(256, 256));
+    QCOMPARE(png.hotspot, QPoint(128, 128));
 }
 
 void tst_WindowPointer::readsPalettedCursorWithMask()
@@ -207,6 +228,8 @@ void tst_WindowPointer::refusesWhatIsNoPicture_data()
     QByteArray huge = good;
     qToLittleEndian<quint32>(100000u, huge.data() + 22 + 4);
     QTest::newRow("absurd width") << huge;
+    QTest::newRow("PNG wider than an entry can declare") << pngIcon(QSize(257, 1));
+    QTest::newRow("PNG taller than an entry can declare") << pngIcon(QSize(1, 5000));
 }
 
 void tst_WindowPointer::refusesWhatIsNoPicture()

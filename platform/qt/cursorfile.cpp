@@ -2,8 +2,10 @@
 
 #include "platform/steps.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPixmap>
 #include <QtEndian>
 
@@ -102,6 +104,21 @@ QImage readDib(const Reader &in, qsizetype at, qsizetype length)
     return image;
 }
 
+// An entry declares at most 256 by 256 pixels; a larger picture is refused before it is
+// decoded, so a few bytes cannot make the reader allocate a huge image.
+QImage readPng(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "PNG");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > 256 || size.height() > 256)
+        invalid();
+    QImage image;
+    if (!reader.read(&image))
+        invalid();
+    return image;
+}
+
 } // namespace
 
 CursorImage readCursorData(const QByteArray &data)
@@ -128,8 +145,7 @@ CursorImage readCursorData(const QByteArray &data)
     CursorImage picture;
     static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
     if (in.mid(offset, qMin<qsizetype>(8, length)) == pngSignature) {
-        if (!picture.image.loadFromData(in.mid(offset, length), "PNG"))
-            invalid();
+        picture.image = readPng(in.mid(offset, length));
     } else {
         picture.image = readDib(in, offset, length);
     }
