@@ -19,21 +19,26 @@ bool isHexDigit(QChar c)
     return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
 }
 
-// "_xHHHH_" at i, which a spreadsheet program would read as an escaped character.
+// Below U+0020 except TAB and LF: written as _xHHHH_ (by libxlsxwriter, NUL by us).
+bool isEscapedControl(char16_t u)
+{
+    return u < 0x20 && u != u'\t' && u != u'\n';
+}
+
+// "_xHHHH_" at i once written, which a spreadsheet program would read as an escaped character.
+// The closing underscore may also be the first one of the escape that the next character
+// becomes in the sheet.
 bool looksLikeEscape(const QString &text, qsizetype i)
 {
-    if (i + 7 > text.size() || text.at(i + 1) != u'x' || text.at(i + 6) != u'_')
+    if (i + 7 > text.size() || text.at(i + 1) != u'x')
+        return false;
+    const char16_t closing = text.at(i + 6).unicode();
+    if (closing != u'_' && !isEscapedControl(closing))
         return false;
     for (qsizetype k = i + 2; k < i + 6; ++k)
         if (!isHexDigit(text.at(k)))
             return false;
     return true;
-}
-
-// Below U+0020 except TAB and LF: written as _xHHHH_ (by libxlsxwriter, NUL by us).
-bool isEscapedControl(char16_t u)
-{
-    return u < 0x20 && u != u'\t' && u != u'\n';
 }
 
 bool needsMapping(char16_t u)

@@ -117,6 +117,11 @@ void tst_Workbook::writerText_data()
     QTest::newRow("CR left to the library") << "a\rb" << false << "a\rb";
     QTest::newRow("NUL escaped") << QString(QChar(0)) << false << "_x0000_";
     QTest::newRow("literal escape kept literal") << "_x0041_" << false << "_x005F_x0041_";
+    // The library's _x0001_ would otherwise close a literal _x0041 into an escape.
+    QTest::newRow("literal escape closed by a control character")
+        << QString("_x0041") + QChar(1) << false << QString("_x005F_x0041") + QChar(1);
+    QTest::newRow("literal escape closed by NUL")
+        << QString("_x0041") + QChar(0) << false << "_x005F_x0041_x0000_";
     QTest::newRow("underscore alone") << "snake_case_x12_" << false << "snake_case_x12_";
     QTest::newRow("escape formed by removing equals") << "_x00=41_" << true << "_x005F_x0041_";
     QTest::newRow("lone surrogate")
