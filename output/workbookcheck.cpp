@@ -14,9 +14,10 @@ class Reader
 {
 public:
     explicit Reader(const QByteArray &bytes) : m_bytes(bytes) {}
+    // Offsets and sizes come from the file itself: compared so that no sum can overflow.
     bool has(qint64 at, qint64 size) const
     {
-        return at >= 0 && size >= 0 && at + size <= m_bytes.size();
+        return at >= 0 && size >= 0 && at <= m_bytes.size() && size <= m_bytes.size() - at;
     }
     quint64 get(qint64 at, int size) const
     {
