@@ -63,6 +63,7 @@ private slots:
     void spreadsheetProgramReadsTheCells();
     void damagedWorkbookIsNoticed_data();
     void damagedWorkbookIsNoticed();
+    void sizeNearTheLimitIsDamage();
 
 private:
     void fill(const QStringList &rows);
@@ -372,6 +373,35 @@ void tst_Workbook::damagedWorkbookIsNoticed()
         QVERIFY2(found.isEmpty(), qPrintable(found));
     else
         QVERIFY2(found.contains(problem), qPrintable(found));
+}
+
+void tst_Workbook::sizeNearTheLimitIsDamage()
+{
+    // One stored part whose ZIP64 packed size reaches almost 2^63 bytes: offset plus size
+    // overflow, and reading that many bytes would run far past the end.
+    QByteArray zip(30, '\0');
+    zip.replace(0, 4, "PK\x03\x04");
+    const qsizetype central = zip.size();
+    QByteArray entry(46, '\0');
+    entry.replace(0, 4, "PK\x01\x02");
+    qToLittleEndian<quint32>(0xFFFFFFFF, entry.data() + 20); // packed size in ZIP64
+    qToLittleEndian<quint32>(0xFFFFFFFF, entry.data() + 24); // size in ZIP64
+    qToLittleEndian<quint16>(5, entry.data() + 28);          // name length
+    qToLittleEndian<quint16>(20, entry.data() + 30);         // extra length
+    QByteArray extra(20, '\0');
+    qToLittleEndian<quint16>(1, extra.data());
+    qToLittleEndian<quint16>(16, extra.data() + 2);
+    qToLittleEndian<quint64>(16, extra.data() + 4);
+    qToLittleEndian<quint64>(0x7FFFFFFFFFFFFFF0ull, extra.data() + 12);
+    zip += entry + "a.xml" + extra;
+    QByteArray end(22, '\0');
+    end.replace(0, 4, "PK\x05\x06");
+    qToLittleEndian<quint16>(1, end.data() + 8);
+    qToLittleEndian<quint16>(1, end.data() + 10);
+    qToLittleEndian<quint32>(quint32(zip.size() - central), end.data() + 12);
+    qToLittleEndian<quint32>(quint32(central), end.data() + 16);
+    zip += end;
+    QCOMPARE(checkWorkbook(zip, 0), QStringLiteral("the part a.xml is damaged"));
 }
 
 QTEST_GUILESS_MAIN(tst_Workbook)

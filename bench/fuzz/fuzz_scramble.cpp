@@ -7,17 +7,6 @@
 using namespace corvane;
 using fuzz::require;
 
-namespace {
-
-class NoPump : public EventPump
-{
-public:
-    void yield() override { ++count; }
-    qsizetype count = 0;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::Input in(data, size);
@@ -33,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString key = decode(how % 3, keyBytes);
     const QString text = decode((how / 3) % 3, textBytes);
 
-    NoPump pump;
+    CountingEventPump pump;
     const QString scrambled = ScrambleText(text, key, pump);
     require(scrambled.size() == text.size(), "scrambling changed the length");
     require(pump.count == text.size(), "not one yield per character");

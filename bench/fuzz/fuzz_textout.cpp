@@ -19,12 +19,6 @@ using fuzz::require;
 
 namespace {
 
-class NoPump : public EventPump
-{
-public:
-    void yield() override {}
-};
-
 class RefusingDialogs : public Dialogs
 {
 public:
@@ -81,7 +75,7 @@ QStringList rowCells(const ListSource &list, int r)
 
 void checkAlignedFile(const fuzz::FuzzList &list, const QString &path)
 {
-    NoPump pump;
+    CountingEventPump pump;
     RefusingDialogs dialogs;
     WatchedBar bar;
     require(SaveListviewProperlySpaced(list, path, &bar, pump, dialogs), "the save failed");
@@ -120,7 +114,7 @@ void checkAlignedFile(const fuzz::FuzzList &list, const QString &path)
 
 void checkClipboardText(const fuzz::FuzzList &list)
 {
-    NoPump pump;
+    CountingEventPump pump;
     const std::vector<qsizetype> w = widths(list, false);
     QString expected;
     for (int r = 1; r <= list.rowCount(); ++r) {

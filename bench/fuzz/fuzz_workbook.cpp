@@ -14,12 +14,6 @@ using fuzz::require;
 
 namespace {
 
-class NoPump : public EventPump
-{
-public:
-    void yield() override {}
-};
-
 int hexValue(QChar c)
 {
     const char16_t u = c.unicode();
@@ -121,7 +115,7 @@ void checkWorkbookOf(fuzz::Input &in)
             checkCellText(r == 0 ? list.headerText(c) : list.cellText(r, c), r > 0 && c > 1);
     const WorkbookPlan plan = planWorkbook(list);
     require(plan.problem.isEmpty(), "a small list does not fit a sheet");
-    NoPump pump;
+    CountingEventPump pump;
     WorkbookBytes built = buildWorkbook(list, plan, pump);
     if (!built.failure.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(built.failure));
