@@ -22,7 +22,7 @@ sources[extract]="engine/encoding engine/bytesource engine/textreading engine/li
 sources[cursor]="platform/qt/cursorfile"
 sources[numeric]="platform/numeric"
 sources[scramble]="shell/scramble"
-sources[drop]="filelist/droppaths"
+sources[drop]="filelist/droppaths filelist/rawfolder"
 sources[textout]="output/alignedtext output/clipboardtext output/columns output/savefile
   platform/paths platform/steps"
 sources[workbook]="output/workbook output/workbookcheck"
