@@ -1,8 +1,9 @@
-// libFuzzer target over the workbook: the text a cell receives holds only what XML can carry
-// and reads back, through the spreadsheet escape _xHHHH_, as the cell's text (with "=" removed
-// from the later columns and broken UTF-16 replaced); a workbook built from any list passes the
-// read-back check with its own row count and fails it with another; and the check reads any
-// bytes, damaged workbooks among them, without fault.
+// libFuzzer target over the workbook: the text a cell receives, once libxlsxwriter has escaped
+// its control characters, holds only what XML can carry and reads back, through the spreadsheet
+// escape _xHHHH_, as the cell's text (with "=" removed from the later columns and broken UTF-16
+// replaced), and its measured sizes are those of the texts written; a workbook built from any list
+// passes the read-back check with its own row count and fails it with another; and the check reads
+// any bytes, damaged workbooks among them, without fault.
 #include "bench/fuzz/fuzzlist.h"
 #include "output/workbook.h"
 #include "output/workbookcheck.h"
@@ -69,6 +70,22 @@ QString intended(const QString &text, bool removeEquals)
     return out;
 }
 
+// What libxlsxwriter puts in the sheet for the writer's text: every control character but TAB
+// and LF as _xHHHH_.
+QString libraryEscaped(const QString &s)
+{
+    QString out;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\n')
+            out += QStringLiteral("_x") + QString::number(u, 16).rightJustified(4, u'0').toUpper() +
+                   u'_';
+        else
+            out += c;
+    }
+    return out;
+}
+
 bool xmlCarries(const QString &s)
 {
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -85,9 +102,19 @@ bool xmlCarries(const QString &s)
 
 void checkCellText(const QString &text, bool removeEquals)
 {
-    const QString cell = sheetText(text, removeEquals);
-    require(xmlCarries(cell), "a cell text XML cannot carry");
-    require(readBack(cell) == intended(text, removeEquals), "a cell text reads back changed");
+    const QString written = writerText(text, removeEquals);
+    require(!written.contains(QChar(0)), "a NUL handed to the library");
+    const QString sheet = libraryEscaped(written);
+    require(xmlCarries(sheet), "a cell text XML cannot carry");
+    require(readBack(sheet) == intended(text, removeEquals), "a cell text reads back changed");
+
+    const CellSize size = measureCell(text, removeEquals);
+    QString t = text;
+    if (removeEquals)
+        t.remove(u'=');
+    require(size.chars == t.size(), "the cell's size is not its own characters");
+    require(size.counted == written.toUcs4().size(), "the counted size is not the writer's");
+    require(size.xml == sheet.size(), "the XML size is not what the sheet holds");
 }
 
 // Rows of the sheet that get at least one cell: the header row and checked rows with text.
