@@ -1,71 +1,112 @@
 #!/usr/bin/env bash
-# The folder scan against `find DIR -type f` on a tree of 100,000 files in 1,000 folders:
-# builds the tree (once), checks both list the same files, and prints the best of three runs.
-# Usage: bench/filelist_scan.sh [TREE_DIR]   (needs a built build/bench/corvane-bench)
+# The folder scan against `find DIR -type f` on three trees, built once each:
+#   standard  100,000 files in 1,000 folders
+#   deep      2,040 nested folders, one file in each
+#   wide      100,000 folders of one file each
+# For each tree it checks that both list the same files (what the scan leaves out by its rules:
+# dot-files, names starting with '~', paths past the platform's limit), then times both as
+# whole processes in paired runs (find, scan, find, scan, ...) and prints the medians.
+# Usage: bench/filelist_scan.sh [TREES_DIR] [standard|deep|wide ...]
+#   (needs a built build/bench/corvane-bench; RUNS=n sets the number of pairs, 5 by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bench=${CORVANE_BENCH:-$root/build/bench/corvane-bench}
-tree=${1:-${TMPDIR:-/tmp}/corvane-scan-tree}
-folders=1000
-per_folder=100
+trees=${1:-${TMPDIR:-/tmp}/corvane-scan-trees}
+shift || true
+kinds=("$@")
+[ ${#kinds[@]} -gt 0 ] || kinds=(standard deep wide)
 
-if [ ! -f "$tree/.complete" ]; then
-  rm -rf "$tree"
-  python3 - "$tree" "$folders" "$per_folder" <<'PY'
-import os, sys
-tree, folders, per = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-for f in range(folders):
-    d = os.path.join(tree, "group%02d" % (f // 25), "folder%04d" % f)
-    os.makedirs(d, exist_ok=True)
-    for i in range(per):
-        with open(os.path.join(d, "note%03d.txt" % i), "w") as out:
-            out.write("one\ntwo\nthree\n")
-open(os.path.join(tree, ".complete"), "w").close()
-PY
-fi
+python3 - "$bench" "$trees" "${RUNS:-5}" "${kinds[@]}" <<'PY'
+import os, resource, statistics, subprocess, sys, time
 
-python3 - "$bench" "$tree" <<'PY'
-import resource, subprocess, sys, time
-bench, tree = sys.argv[1], sys.argv[2]
+bench, trees, runs, kinds = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4:]
+PATH_MAX = os.pathconf("/", "PC_PATH_MAX")
 
-def best(cmd, runs=5):
-    """Best wall time and best CPU time (user + system) of several runs: on a shared machine
-    the CPU time is the steadier figure."""
-    walls, cpus = [], []
+def write(fd_dir, name):
+    f = os.open(name, os.O_CREAT | os.O_WRONLY | os.O_TRUNC, 0o644, dir_fd=fd_dir)
+    os.write(f, b"one\ntwo\nthree\n")
+    os.close(f)
+
+def build_standard(tree):
+    for f in range(1000):
+        d = os.path.join(tree, "group%02d" % (f // 25), "folder%04d" % f)
+        os.makedirs(d, exist_ok=True)
+        fd = os.open(d, os.O_RDONLY)
+        for i in range(100):
+            write(fd, "note%03d.txt" % i)
+        os.close(fd)
+
+def build_deep(tree):
+    # Made relative to each parent: the deepest paths pass the platform's limit.
+    fd = os.open(tree, os.O_RDONLY)
+    for _ in range(2040):
+        os.mkdir("d", dir_fd=fd)
+        inner = os.open("d", os.O_RDONLY, dir_fd=fd)
+        os.close(fd)
+        fd = inner
+        write(fd, "f.txt")
+    os.close(fd)
+
+def build_wide(tree):
+    fd = os.open(tree, os.O_RDONLY)
+    for i in range(100000):
+        name = "w%06d" % i
+        os.mkdir(name, dir_fd=fd)
+        inner = os.open(name, os.O_RDONLY, dir_fd=fd)
+        write(inner, "f.txt")
+        os.close(inner)
+    os.close(fd)
+
+def ensure(kind):
+    tree = os.path.join(trees, kind)
+    if not os.path.exists(os.path.join(tree, ".complete")):
+        subprocess.run(["rm", "-rf", tree], check=True)
+        os.makedirs(tree)
+        globals()["build_" + kind](tree)
+        open(os.path.join(tree, ".complete"), "w").close()
+    return tree
+
+def expected(tree):
+    """What find lists, less what the scan leaves out by its own rules."""
+    out = subprocess.run(["find", tree, "-type", "f"], capture_output=True, check=True)
+    keep = []
+    for path in out.stdout.splitlines():
+        name = os.path.basename(path)
+        if name.startswith(b".") or name.startswith(b"~"):
+            continue
+        if len(path) >= PATH_MAX:  # the folder with its separator and the name
+            continue
+        keep.append(path)
+    return keep
+
+def timed(cmd):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    t0 = time.perf_counter()
+    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    wall = time.perf_counter() - t0
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return wall, after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
+
+for kind in kinds:
+    tree = ensure(kind)
+    scan = [bench, "scan", "--ext", "*", tree]
+    found = expected(tree)
+    lines = subprocess.run(scan, capture_output=True, check=True).stdout.splitlines()
+    listed = lines[:-1]
+    if sorted(found) != sorted(listed):
+        sys.exit(f"{kind}: the scan and find list different files "
+                 f"(find {len(found)}, scan {len(listed)})")
+    pairs = []
     for _ in range(runs):
-        before = resource.getrusage(resource.RUSAGE_CHILDREN)
-        t0 = time.perf_counter()
-        subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        walls.append(time.perf_counter() - t0)
-        after = resource.getrusage(resource.RUSAGE_CHILDREN)
-        cpus.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
-    return min(walls), min(cpus)
-
-found = subprocess.run(["find", tree, "-type", "f", "!", "-name", ".*"], capture_output=True,
-                       check=True).stdout.splitlines()
-run = subprocess.run([bench, "scan", "--ext", "*", tree], capture_output=True, check=True)
-lines = run.stdout.decode().splitlines()
-print(f"files: find={len(found)} scan={len(lines) - 1}")
-if sorted(found) != sorted(l.encode() for l in lines[:-1]):
-    sys.exit("the scan and find list different files")
-find_s, find_cpu = best(["find", tree, "-type", "f"])
-scan_s, scan_cpu = best([bench, "scan", "--ext", "*", tree])
-print(f"wall: find_s={find_s:.3f} scan_s={scan_s:.3f} ratio={scan_s / find_s:.2f}")
-print(f"cpu:  find_s={find_cpu:.3f} scan_s={scan_cpu:.3f} ratio={scan_cpu / max(find_cpu, 1e-3):.2f}")
-# The command alone (walk, listing, appending to the shown list), without starting the program.
-command = []
-for _ in range(5):
-    run = subprocess.run([bench, "scan", "--ext", "*", tree], capture_output=True, check=True)
-    last = run.stdout.decode().splitlines()[-1]
-    extra = [l for l in run.stderr.decode().splitlines() if "XDG_RUNTIME_DIR" not in l]
-    wall = float(last.split("wall_s=")[1].split()[0])
-    cpu = float(extra[-1].split("cpu_s=")[1].split()[0])
-    command.append((wall, cpu, last, extra))
-wall, cpu, last, extra = min(command)
-best_cpu = min(c[1] for c in command)
-print(f"command: wall_s={wall:.3f} ratio={wall / find_s:.2f} cpu_s={best_cpu:.3f} "
-      f"cpu_ratio={best_cpu / max(find_cpu, 1e-3):.2f}")
-print(last)
-for line in extra:
-    print(line)
+        pairs.append((timed(["find", tree, "-type", "f"]), timed(scan)))
+    fw = statistics.median(p[0][0] for p in pairs)
+    sw = statistics.median(p[1][0] for p in pairs)
+    fc = statistics.median(p[0][1] for p in pairs)
+    sc = statistics.median(p[1][1] for p in pairs)
+    ratios = statistics.median(p[1][0] / p[0][0] for p in pairs)
+    print(f"{kind}: files={len(listed)} pairs={runs} "
+          f"wall find_s={fw:.3f} scan_s={sw:.3f} ratio={sw / fw:.2f} "
+          f"(median of paired ratios {ratios:.2f}) "
+          f"cpu find_s={fc:.3f} scan_s={sc:.3f}")
+    print(f"{kind}: inside the program: {lines[-1].decode()}")
 PY

@@ -57,9 +57,8 @@ void PushButton6_Click(Services &services, FileListModel &files)
 
 QString BrowseForFolder(Services &services, const QString &title, const QString &startFolder)
 {
-    const QString chosen = services.dialogs.browseForFolder(title, startFolder);
-    const qsizetype nul = chosen.indexOf(QChar(u'\0'));
-    return nul < 0 ? chosen : chosen.left(nul);
+    // Taken whole: a NUL inside names no folder, and cutting there would name another one.
+    return services.dialogs.browseForFolder(title, startFolder);
 }
 
 void PushButton1_Click(Services &services, FileListModel &files, ScanStop *stop)
@@ -87,13 +86,13 @@ void PushButton1_Click(Services &services, FileListModel &files, ScanStop *stop)
     steps.step(334, [&] { settings.write(QStringLiteral("LastFolder"), folder); });
     steps.step(110, [&] { services.pointer.set(PointerBusy); });
     FolderList folders{folder + kSep};
+    FolderScan scan(services, QStringLiteral("*.") + extension, stop);
     {
         const ScanStop::Running scanning(stop);
-        steps.step(114, [&] { GetSubDirectories2016(services, folders, true, stop); });
+        steps.step(114, [&] { scan.walk(folders); });
     }
     std::vector<QString> paths;
-    const QString pattern = QStringLiteral("*.") + extension;
-    steps.step(116, [&] { ListFolderFiles(folders, pattern, paths); });
+    steps.step(116, [&] { scan.listFiles(folders, paths); });
     // The listing does not yield, so appending its paths as one batch looks the same.
     steps.step(128, [&] { files.append(std::move(paths)); });
     steps.step(132, [&] { services.pointer.set(PointerDefault); });

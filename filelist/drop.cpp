@@ -22,8 +22,9 @@ void ListView1_OLEDragDrop(Services &services, FileListModel &files, const QMime
         files.append(std::exchange(pending, {}));
         steps.step(100, [&] {
             FolderList folders{path + kSep};
-            GetSubDirectories2016(services, folders, true);
-            ListFolderFiles(folders, QStringLiteral("*.*"), pending);
+            FolderScan scan(services, QStringLiteral("*.*"));
+            scan.walk(folders);
+            scan.listFiles(folders, pending);
         });
     }
     files.append(std::move(pending));

@@ -4,6 +4,8 @@
 #include "platform/services.h"
 
 #include <QString>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvane {
@@ -87,5 +89,28 @@ void GetSubDirectories2016(Services &services, FolderList &folders, bool recurse
 // order, leaving out names that start with '~' and files whose attribute word is exactly
 // hidden plus archive (a plain dot-file).
 void ListFolderFiles(const FolderList &folders, const QString &pattern, std::vector<QString> &out);
+
+class Wildcard;
+
+// The walk and the file listing as the add commands run them, GetSubDirectories2016 (recursing)
+// and then ListFolderFiles with one pattern, with the same results; the walk collects each
+// folder's files while it reads the folder for its sub-folders, so every folder is read once.
+class FolderScan
+{
+public:
+    FolderScan(Services &services, const QString &pattern, const ScanStop *stop = nullptr);
+    ~FolderScan();
+    void walk(FolderList &folders);
+    void listFiles(const FolderList &folders, std::vector<QString> &out);
+
+private:
+    Services &m_services;
+    const ScanStop *m_stop;
+    std::unique_ptr<Wildcard> m_wildcard;
+    // Per entry of the walked list: the files read with it (none when the walk did not read
+    // that folder whole), and the entry itself, to tell whether the list changed since.
+    std::vector<std::optional<std::vector<ListedFile>>> m_walked;
+    FolderList m_walkedPaths;
+};
 
 } // namespace corvane

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace corvane {
 
@@ -65,30 +66,36 @@ bool windowsNameOrder(const QString &a, const QString &b)
     return a < b; // names differing only in case: a stable order all the same
 }
 
-RawFolder::RawFolder(const QByteArray &path)
+RawFolder::RawFolder(int descriptor, int error) : m_fd(descriptor)
 {
-    m_dir = opendir(path.constData());
-    if (!m_dir)
-        m_openError = errno ? errno : EIO;
+    if (descriptor < 0)
+        m_openError = error ? error : EIO;
 }
 
-RawFolder::~RawFolder()
+bool RawFolder::fill()
 {
-    if (m_dir)
-        closedir(m_dir);
+    constexpr size_t kBuffer = 32768;
+    if (!m_buffer)
+        m_buffer = std::make_unique_for_overwrite<char[]>(kBuffer); // no need to clear it
+    const ssize_t got = ::getdents64(m_fd, m_buffer.get(), kBuffer);
+    if (got <= 0) {
+        m_readError = got < 0 ? errno : 0;
+        return false;
+    }
+    m_used = size_t(got);
+    m_at = 0;
+    return true;
 }
 
 bool RawFolder::next(QByteArray &name, unsigned char &type)
 {
-    if (!m_dir)
+    if (m_fd < 0)
         return false;
     for (;;) {
-        errno = 0;
-        const dirent *entry = readdir(m_dir);
-        if (!entry) {
-            m_readError = errno;
+        if (m_at >= m_used && !fill())
             return false;
-        }
+        const auto *entry = reinterpret_cast<const dirent64 *>(m_buffer.get() + m_at);
+        m_at += entry->d_reclen;
         const char *n = entry->d_name;
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
             continue;
@@ -101,10 +108,9 @@ bool RawFolder::next(QByteArray &name, unsigned char &type)
 
 bool RawFolder::statEntry(const QByteArray &name, struct stat &info, bool followLinks) const
 {
-    if (!m_dir)
+    if (m_fd < 0)
         return false;
-    return fstatat(dirfd(m_dir), name.constData(), &info, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) ==
-           0;
+    return fstatat(m_fd, name.constData(), &info, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 } // namespace corvane

@@ -1,11 +1,14 @@
 #pragma once
 // Reading a folder as the disk holds it: raw name bytes, no sorting, nothing hidden. QDir would
 // drop names that are not valid UTF-8 and stat every entry; the walk and the listing need both
-// the raw bytes and control over which entries are examined.
+// the raw bytes and control over which entries are examined. The entries come straight from
+// getdents64 on a descriptor the scan already holds (folderhandles.h): no second open, no
+// stat of the folder itself.
 #include <QByteArray>
 #include <QString>
 
 #include <dirent.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace corvane {
@@ -34,8 +37,9 @@ bool windowsNameOrder(const QString &a, const QString &b);
 class RawFolder
 {
 public:
-    explicit RawFolder(const QByteArray &path);
-    ~RawFolder();
+    // Reads the folder open at `descriptor`, which stays the caller's; -1 stands for a failed
+    // open with `error`.
+    RawFolder(int descriptor, int error);
     RawFolder(const RawFolder &) = delete;
     RawFolder &operator=(const RawFolder &) = delete;
 
@@ -49,9 +53,14 @@ public:
     bool statEntry(const QByteArray &name, struct stat &info, bool followLinks) const;
 
 private:
-    DIR *m_dir = nullptr;
+    bool fill();
+
+    int m_fd = -1;
     int m_openError = 0;
     int m_readError = 0;
+    std::unique_ptr<char[]> m_buffer; // entries as the kernel hands them out
+    size_t m_used = 0;
+    size_t m_at = 0;
 };
 
 } // namespace corvane
