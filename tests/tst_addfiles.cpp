@@ -58,6 +58,7 @@ private slots:
     void addFolderUnreadable();
     void addFolderLettersBeyondTheBasicPlane_data();
     void addFolderLettersBeyondTheBasicPlane();
+    void addFolderNulInsideTheChosenFolder();
     void walkFailureIsReportedAndPointerReset();
 
 private:
@@ -326,6 +327,21 @@ void tst_AddFiles::addFolderLettersBeyondTheBasicPlane()
     test::FakeServices fake;
     FileListModel list;
     QCOMPARE(tree.relative(runAddFolder(fake, list, extension, tree.path("A"))), entries);
+}
+
+void tst_AddFiles::addFolderNulInsideTheChosenFolder()
+{
+    // The part before the NUL is a real folder; the whole text names none, so nothing is added,
+    // and the answer is remembered as it came.
+    FileTree tree;
+    tree.files({"A/a.txt", "A/B/b.txt"});
+    test::FakeServices fake;
+    FileListModel list;
+    const QString chosen = tree.path("A") + QChar(0) + QStringLiteral("/B");
+    QCOMPARE(runAddFolder(fake, list, "txt", chosen), QStringList{});
+    QCOMPARE(fake.settings.values.value(QStringLiteral("LastFolder")), chosen);
+    QCOMPARE(fake.pointer.value(), int(PointerDefault));
+    QVERIFY(fake.dialogs.messages().isEmpty());
 }
 
 void tst_AddFiles::addFolderUnreadable()

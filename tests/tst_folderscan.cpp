@@ -31,6 +31,8 @@ private slots:
     void wildcard();
     void unusualCharacters_data();
     void unusualCharacters();
+    void scanReadsEachFolderOnceWithTheSameResult_data();
+    void scanReadsEachFolderOnceWithTheSameResult();
 
 private:
     static QStringList walk(const FileTree &tree, const QString &start, int *yields = nullptr);
@@ -343,6 +345,53 @@ void tst_FolderScan::unusualCharacters()
     QFETCH(QString, name);
     QFETCH(bool, unusual);
     QCOMPARE(HasUnusualCharacters(name), unusual);
+}
+
+void tst_FolderScan::scanReadsEachFolderOnceWithTheSameResult_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("changeBetween"); // files made and removed after the walk
+    QTest::newRow("all files") << "*.*" << false;
+    QTest::newRow("one extension") << "*.txt" << false;
+    QTest::newRow("list changed after the walk") << "*.*" << true;
+}
+
+void tst_FolderScan::scanReadsEachFolderOnceWithTheSameResult()
+{
+    QFETCH(QString, pattern);
+    QFETCH(bool, changeBetween);
+    FileTree tree;
+    tree.files({"A/a.txt", "A/~$a.txt", "A/.dot", "A/z.md", "A/B/b.txt", "A/B/D/d.TXT", "A/C/c.txt",
+                "A/C/.hidden/h.txt", "E/e.txt"});
+    tree.readOnly(QStringLiteral("A/.dot"));
+    tree.link(QStringLiteral("A/C/toE"), tree.path(QStringLiteral("E")));
+    tree.link(QStringLiteral("A/C/up"), tree.path(QStringLiteral("A")));
+    tree.link(QStringLiteral("A/B/file-link.txt"), QStringLiteral("b.txt"));
+    tree.fifo(QStringLiteral("A/B/pipe.txt"));
+    tree.rawFile(QStringLiteral("A/B"), QByteArray("bad\xff.txt"));
+    tree.deepChain(QStringLiteral("A/deep"), 1, 600);
+
+    test::FakeServices apart;
+    FolderList walked{tree.path(QStringLiteral("A/"))};
+    GetSubDirectories2016(apart.services, walked, true);
+
+    test::FakeServices together;
+    FolderList scanned{tree.path(QStringLiteral("A/"))};
+    FolderScan scan(together.services, pattern);
+    scan.walk(scanned);
+    QCOMPARE(scanned, walked);
+    QCOMPARE(together.pump.count, apart.pump.count);
+    if (changeBetween) {
+        // A list that is no longer the walked one is listed from the disk.
+        tree.file(QStringLiteral("A/B/late.txt"));
+        scanned.erase(scanned.begin());
+        walked.erase(walked.begin());
+    }
+    std::vector<QString> expected, found;
+    ListFolderFiles(walked, pattern, expected);
+    scan.listFiles(scanned, found);
+    QCOMPARE(tree.relative(found), tree.relative(expected));
+    QVERIFY(!found.empty());
 }
 
 QTEST_GUILESS_MAIN(tst_FolderScan)
