@@ -5,7 +5,9 @@
 #   wide      100,000 folders of one file each
 # For each tree it checks that both list the same files (what the scan leaves out by its rules:
 # dot-files, names starting with '~', paths past the platform's limit), then times both as
-# whole processes in paired runs (find, scan, find, scan, ...) and prints the medians.
+# whole processes in paired runs (find, scan, find, scan, ...) and prints the medians, and the
+# program's own start (a scan of an empty folder: loading Qt, showing the list view), which a
+# small tree cannot hide.
 # Usage: bench/filelist_scan.sh [TREES_DIR] [standard|deep|wide ...]
 #   (needs a built build/bench/corvane-bench; RUNS=n sets the number of pairs, 5 by default)
 set -euo pipefail
@@ -87,6 +89,13 @@ def timed(cmd):
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     return wall, after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
 
+empty = os.path.join(trees, "empty")
+os.makedirs(empty, exist_ok=True)
+starts = [timed([bench, "scan", "--ext", "*", empty]) for _ in range(runs)]
+start_wall = statistics.median(s[0] for s in starts)
+start_cpu = statistics.median(s[1] for s in starts)
+print(f"program start (empty folder): wall_s={start_wall:.3f} cpu_s={start_cpu:.3f}")
+
 for kind in kinds:
     tree = ensure(kind)
     scan = [bench, "scan", "--ext", "*", tree]
@@ -108,5 +117,7 @@ for kind in kinds:
           f"wall find_s={fw:.3f} scan_s={sw:.3f} ratio={sw / fw:.2f} "
           f"(median of paired ratios {ratios:.2f}) "
           f"cpu find_s={fc:.3f} scan_s={sc:.3f}")
+    print(f"{kind}: less the program's start: scan_s={sw - start_wall:.3f} "
+          f"ratio={(sw - start_wall) / fw:.2f} cpu scan_s={sc - start_cpu:.3f}")
     print(f"{kind}: inside the program: {lines[-1].decode()}")
 PY
