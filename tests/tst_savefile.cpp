@@ -92,6 +92,7 @@ private slots:
     void links_data();
     void links();
     void partOfALongerSaveIsNeverVisible();
+    void pathHoldingNulNamesNoFile();
 
 private:
     // Makes what the case needs at the path; the names that must be in its folder afterwards,
@@ -298,6 +299,18 @@ void tst_SaveFile::partOfALongerSaveIsNeverVisible()
     }
     QCOMPARE(readAll(path), kOld);
     QCOMPARE(entries(m_dir->path()), QStringList{"old.txt"});
+}
+
+void tst_SaveFile::pathHoldingNulNamesNoFile()
+{
+    // The part before the NUL is an existing file: it stays as it was, and nothing is made.
+    const QString real = m_dir->filePath(QStringLiteral("real.txt"));
+    writeFile(real, kOld, 0644);
+    const QString path = real + QChar(0) + QStringLiteral(".bogus");
+    QCOMPARE(saveWholeFile(path, kNew),
+             cannotSave(path, QStringLiteral("Bad file name or number")));
+    QCOMPARE(readAll(real), kOld);
+    QCOMPARE(entries(m_dir->path()), QStringList{"real.txt"});
 }
 
 QTEST_GUILESS_MAIN(tst_SaveFile)
