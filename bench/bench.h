@@ -12,6 +12,10 @@ using Mode = std::function<int(const QStringList &args)>;
 // pays for no window system it does not use.
 bool registerMode(const QString &name, const QString &usage, Mode mode, bool needsGui = true);
 
+bool modeNeedsGui(const QString &name);
+// Runs the mode that args[0] names with the rest of args; prints the usage when there is none.
+int runMode(QStringList args);
+
 // Peak resident memory of this process so far, in MiB.
 double peakRssMiB();
 

@@ -1,11 +1,13 @@
-// corvane-bench versus-grep: the extraction of a few files timed as a whole process (this
-// program's extract mode) against `grep -i -F` on the same files, in paired rounds; prints the
-// medians. Whole processes on both sides, so start-up counts for both alike.
+// corvane-bench versus-grep: the extraction of a few files timed as a whole process (the
+// extract mode of corvane-extract-bench, or of this program) against `grep -i -F` on the same
+// files, in paired rounds; prints the medians. Whole processes on both sides, so start-up
+// counts for both alike.
 #include "bench/bench.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -98,7 +100,11 @@ int versusGrep(const QStringList &args)
     const QStringList grep =
         QStringList{"-i", "-F", "-m1", "-h", "-B", r.above, "-A", r.below, "-e", r.find, "--"} +
         listedPaths(r.list);
-    const QString self = QCoreApplication::applicationFilePath();
+    // The extraction without the window system's libraries, when it is built beside this one.
+    const QString lean =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-extract-bench");
+    const QString self =
+        QFileInfo(lean).isExecutable() ? lean : QCoreApplication::applicationFilePath();
     std::vector<double> oursTimes, grepTimes;
     timeProcess(QStringLiteral("grep"), grep, out); // warm the cache for both
     for (int round = 0; round < r.rounds; ++round) {

@@ -1,0 +1,53 @@
+#include "bench/bench.h"
+
+#include <QMap>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace corvane::bench {
+
+namespace {
+struct Entry
+{
+    QString usage;
+    Mode mode;
+    bool needsGui = true;
+};
+QMap<QString, Entry> &modes()
+{
+    static QMap<QString, Entry> all;
+    return all;
+}
+} // namespace
+
+bool registerMode(const QString &name, const QString &usage, Mode mode, bool needsGui)
+{
+    modes().insert(name, Entry{usage, std::move(mode), needsGui});
+    return true;
+}
+
+bool modeNeedsGui(const QString &name)
+{
+    return !modes().contains(name) || modes().value(name).needsGui;
+}
+
+int runMode(QStringList args)
+{
+    if (args.isEmpty() || !modes().contains(args.first())) {
+        std::fprintf(stderr, "usage: corvane-bench MODE ...\n");
+        for (auto it = modes().cbegin(); it != modes().cend(); ++it)
+            std::fprintf(stderr, "  %s\n", qPrintable(it.value().usage));
+        return 2;
+    }
+    const QString name = args.takeFirst();
+    return modes().value(name).mode(args);
+}
+
+double peakRssMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
+}
+
+} // namespace corvane::bench
