@@ -68,11 +68,11 @@ echo "== memory: one $(du -h "$big" | cut -f1) file, hit in its last MiB"
 "$bench" extract --line 2147483647 --above 2 --below 1 --include --list "$work/big.list" \
   --out "$work/big.rows"
 
-echo "== memory: lines below past the end, by line number"
+echo "== memory: line 2147483647 and as many below, on 2.3 GB of line feeds (a range warning)"
 head -c 2300000000 /dev/zero | tr '\0' '\n' > "$feeds"
 echo "$feeds" > "$work/past.list"
 "$bench" extract --line 2147483647 --above 2 --below 2147483647 --include \
-  --list "$work/past.list" --out "$work/big.rows" 2>/dev/null
+  --list "$work/past.list" --out "$work/big.rows"
 rm -f "$feeds"
 python3 - "$tenm" <<'PY'
 import sys
@@ -82,5 +82,6 @@ with open(sys.argv[1], "wb") as f:
         f.write(block)
 PY
 echo "$tenm" > "$work/past.list"
+echo "== memory: line 1 and 20,000,000 below, on 10 M lines of 140 MB (a range warning)"
 "$bench" extract --line 1 --above 0 --below 20000000 --include \
-  --list "$work/past.list" --out "$work/big.rows" 2>/dev/null
+  --list "$work/past.list" --out "$work/big.rows"
