@@ -18,13 +18,13 @@ targets=("$@")
 
 declare -A sources packages maxlen
 sources[extract]="engine/encoding engine/bytesource engine/textreading engine/lineaccess
-  engine/asciisearch engine/fileextraction engine/unitfeeds engine/linefinders"
+  engine/asciisearch engine/fileextraction engine/unitfeeds engine/linefinders platform/paths"
 sources[cursor]="platform/qt/cursorfile"
 sources[numeric]="platform/numeric"
 sources[scramble]="shell/scramble"
 sources[drop]="filelist/droppaths filelist/rawfolder"
 sources[textout]="output/alignedtext output/clipboardtext output/columns output/savefile
-  platform/paths platform/steps"
+  platform/paths platform/steps platform/rawfile platform/savetarget"
 sources[workbook]="output/workbook output/workbookcheck"
 for t in "${all[@]}"; do packages[$t]=Qt6Core; maxlen[$t]=4096; done
 packages[cursor]="Qt6Core Qt6Gui"
