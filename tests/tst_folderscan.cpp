@@ -31,6 +31,7 @@ private slots:
     void wildcard();
     void unusualCharacters_data();
     void unusualCharacters();
+    void moreParentsThanKeptOpen();
     void scanReadsEachFolderOnceWithTheSameResult_data();
     void scanReadsEachFolderOnceWithTheSameResult();
 
@@ -345,6 +346,32 @@ void tst_FolderScan::unusualCharacters()
     QFETCH(QString, name);
     QFETCH(bool, unusual);
     QCOMPARE(HasUnusualCharacters(name), unusual);
+}
+
+void tst_FolderScan::moreParentsThanKeptOpen()
+{
+    // Forty siblings, each with a chain below: more folders than the scan keeps open, so many
+    // are reached from an ancestor further up, or from the start, and still in walk order.
+    FileTree tree;
+    QStringList expectedFolders{"A/"}, expectedFiles;
+    for (const char *level : {"", "t/", "t/u/"}) {
+        for (int i = 0; i < 40; ++i) {
+            const QString folder = QStringLiteral("A/s%1/").arg(i, 2, 10, QChar(u'0')) + level;
+            tree.file(folder + "x.txt");
+            expectedFolders << folder;
+            expectedFiles << folder + "x.txt";
+        }
+    }
+    test::FakeServices fake;
+    FolderList folders{tree.path(QStringLiteral("A/"))};
+    FolderScan scan(fake.services, QStringLiteral("*.txt"));
+    scan.walk(folders);
+    QCOMPARE(tree.relative(folders), expectedFolders);
+    std::vector<QString> found, fromDisk;
+    scan.listFiles(folders, found);
+    ListFolderFiles(folders, QStringLiteral("*.txt"), fromDisk);
+    QCOMPARE(tree.relative(found), expectedFiles);
+    QCOMPARE(tree.relative(fromDisk), expectedFiles);
 }
 
 void tst_FolderScan::scanReadsEachFolderOnceWithTheSameResult_data()
