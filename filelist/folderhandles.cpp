@@ -16,21 +16,22 @@ namespace {
 // parents of one level of a wide tree; the scan never needs more than a few at a time.
 constexpr size_t kKept = 32;
 
-QByteArray withoutFinalSeparators(const QByteArray &path)
+// Views, not copies: on a chain of nested folders every path is thousands of bytes long.
+QByteArrayView withoutFinalSeparators(QByteArrayView path)
 {
     qsizetype n = path.size();
     while (n > 1 && path[n - 1] == '/')
         --n;
-    return path.left(n);
+    return path.first(n);
 }
 
 QByteArray lastComponent(const QByteArray &path)
 {
-    const QByteArray trimmed = withoutFinalSeparators(path);
-    return trimmed.mid(trimmed.lastIndexOf('/') + 1);
+    const QByteArrayView trimmed = withoutFinalSeparators(path);
+    return trimmed.sliced(trimmed.lastIndexOf('/') + 1).toByteArray();
 }
 
-bool isAncestor(const QByteArray &folder, const QByteArray &key)
+bool isAncestor(QByteArrayView folder, QByteArrayView key)
 {
     return folder.size() < key.size() && key.startsWith(folder) &&
            (folder.endsWith('/') || key[folder.size()] == '/');
@@ -47,17 +48,20 @@ FolderHandles::~FolderHandles()
 int FolderHandles::above(const QByteArray &path, const char *&rest)
 {
     rest = path.constData();
-    const QByteArray key = withoutFinalSeparators(path);
+    const QByteArrayView key = withoutFinalSeparators(path);
     const qsizetype slash = key.lastIndexOf('/');
     if (slash < 0 || m_entries.empty())
         return AT_FDCWD;
-    // The parent first: comparing sizes first keeps this cheap on long paths.
-    const QByteArray parent = withoutFinalSeparators(key.left(std::max<qsizetype>(slash, 1)));
+    // The parent first: by construction a prefix of the path ending before a separator, and
+    // comparing sizes first keeps the search cheap on long paths.
+    const QByteArrayView parent = withoutFinalSeparators(key.first(std::max<qsizetype>(slash, 1)));
     Entry *best = nullptr;
-    for (Entry &e : m_entries) {
-        if (e.key.size() == parent.size() && e.key == parent && isAncestor(e.key, key)) {
-            best = &e;
-            break;
+    if (parent.size() < key.size()) {
+        for (Entry &e : m_entries) {
+            if (e.key.size() == parent.size() && QByteArrayView(e.key) == parent) {
+                best = &e;
+                break;
+            }
         }
     }
     if (!best) {
@@ -111,7 +115,7 @@ int FolderHandles::openFolder(const QByteArray &path, int &error)
     }
     // Reading moves the descriptor to the end of the folder; that does not matter to the later
     // lookups below it, which is all it serves for once read.
-    remember(withoutFinalSeparators(path), fd);
+    remember(withoutFinalSeparators(path).toByteArray(), fd);
     error = 0;
     return fd;
 }

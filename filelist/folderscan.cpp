@@ -92,6 +92,16 @@ void ListFolderFiles(const FolderList &folders, const QString &pattern, std::vec
     }
 }
 
+namespace {
+// The very entry the walk handed out shares its text: no need to compare thousands of
+// characters on a deep path.
+bool sameEntry(const QString &walked, const QString &entry)
+{
+    return (walked.constData() == entry.constData() && walked.size() == entry.size()) ||
+           walked == entry;
+}
+} // namespace
+
 FolderScan::FolderScan(Services &services, const QString &pattern, const ScanStop *stop)
     : m_services(services), m_stop(stop), m_wildcard(std::make_unique<Wildcard>(pattern))
 {
@@ -105,7 +115,7 @@ void FolderScan::listFiles(const FolderList &folders, std::vector<QString> &out)
     for (size_t i = 0; i < folders.size(); ++i) {
         const QString &entry = folders[i];
         // What the walk read for this very entry, unless the list changed since.
-        if (i < m_walked.size() && m_walked[i].has_value() && m_walkedPaths[i] == entry) {
+        if (i < m_walked.size() && m_walked[i].has_value() && sameEntry(m_walkedPaths[i], entry)) {
             appendFolderFiles(entry, *m_walked[i], out);
             continue;
         }
