@@ -1,8 +1,9 @@
-// corvane-bench listview [ROWS]: the end of a run that found ROWS result lines (1,000,000 by
-// default). Times appending them to the results list shown in the real window (offscreen)
-// and painting the list once, against splitting the same result text into a plain
-// QStringList. Reports both times and their ratio.
+// corvane-bench listview [ROWS] [--columns file,line]: the end of a run that found ROWS result
+// lines (1,000,000 by default), with the optional columns when asked. Times appending them to the
+// results list shown in the real window (offscreen) and painting the list once, against splitting
+// the same result text into a plain QStringList. Reports both times and their ratio.
 #include "bench/bench.h"
+#include "bench/origins.h"
 #include "platform/qsettingsstore.h"
 #include "platform/qt/qtclipboard.h"
 #include "platform/qt/qtdesktop.h"
@@ -37,8 +38,11 @@ QString resultText(int rows)
     return text;
 }
 
-int listview(const QStringList &args)
+int listview(QStringList args)
 {
+    const std::optional<ResultColumns> columns = takeColumns(args);
+    if (!columns)
+        return 2;
     const int rows = args.isEmpty() ? 1000000 : args.first().toInt();
     if (rows <= 0) {
         std::fprintf(stderr, "listview: ROWS must be a positive number\n");
@@ -57,6 +61,7 @@ int listview(const QStringList &args)
     Services services{dialogs, pump, pointer, progress, clipboard, desktop, settings, dir.path()};
     Form1 window(services);
     window.Form_Load();
+    window.results().setColumns(*columns);
     window.show();
     QElapsedTimer waiting;
     waiting.start();
@@ -82,7 +87,11 @@ int listview(const QStringList &args)
         timer.start();
         const QStringList parts = text.split(kBreak);
         const qint64 afterSplit = timer.nsecsElapsed();
-        window.results().append(parts);
+        if (columns->any())
+            window.results().append(std::vector<QString>(parts.begin(), parts.end()),
+                                    corpusOrigins(rows)); // gathered by the run
+        else
+            window.results().append(parts);
         const qint64 afterAppend = timer.nsecsElapsed();
         window.ListView2->viewport()->repaint(); // lays the rows out, then paints what shows
         const qint64 done = timer.nsecsElapsed();
@@ -108,7 +117,8 @@ int listview(const QStringList &args)
 
 const bool registered = registerMode(
     QStringLiteral("listview"),
-    QStringLiteral("listview [ROWS]   append ROWS result lines to the shown results list"),
+    QStringLiteral("listview [ROWS] [--columns file,line]   append ROWS result lines to the shown "
+                   "results list"),
     listview);
 
 } // namespace

@@ -1,7 +1,9 @@
 // corvane-bench modes for the results output: the very output code, headless, on rows read from
-// a file (UTF-8, one row per line, LF), as the one-column results list headed "Results".
+// a file (UTF-8, one row per line, LF), as the results list headed "Results"; with
+// `--columns file,line` the list shows those columns too, filled as a run over a corpus would.
 #include "bench/bench.h"
 #include "bench/headless.h"
+#include "bench/origins.h"
 #include "engine/resultsmodel.h"
 #include "output/alignedtext.h"
 #include "output/clipboardtext.h"
@@ -21,7 +23,7 @@ namespace corvane::bench {
 
 namespace {
 
-bool loadRows(const QString &path, ResultsModel &results)
+bool loadRows(const QString &path, ResultColumns columns, ResultsModel &results)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -40,7 +42,10 @@ bool loadRows(const QString &path, ResultsModel &results)
         start = end + 1;
     }
     results.setHeaderText(QStringLiteral("Results"));
-    results.append(std::move(rows));
+    results.setColumns(columns);
+    std::vector<RowOrigin> origins =
+        columns.any() ? corpusOrigins(int(rows.size())) : std::vector<RowOrigin>();
+    results.append(std::move(rows), std::move(origins));
     return true;
 }
 
@@ -52,14 +57,17 @@ int report(int rows, const QElapsedTimer &timer, bool ok)
 }
 
 // Runs one mode: loads the rows, then times body(list, out) alone.
-template <class Body> int runMode(const QStringList &args, Body body)
+template <class Body> int runMode(QStringList args, Body body)
 {
+    const std::optional<ResultColumns> columns = takeColumns(args);
+    if (!columns)
+        return 2;
     if (args.size() != 2) {
-        std::fprintf(stderr, "expected ROWSFILE OUT\n");
+        std::fprintf(stderr, "expected ROWSFILE OUT [--columns file,line]\n");
         return 2;
     }
     ResultsModel results;
-    if (!loadRows(args[0], results))
+    if (!loadRows(args[0], *columns, results))
         return 2;
     const ResultsListSource list(results);
     QElapsedTimer timer;
@@ -95,12 +103,15 @@ int saveTextPlain(const QStringList &args)
         QFile file(out);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return false;
+        const int columns = int(widths.size());
         QString line;
-        appendPadded(line, list.headerText(1), widths[0]);
+        for (int c = 1; c <= columns; ++c)
+            appendPadded(line, list.headerText(c), widths[size_t(c - 1)]);
         file.write(line.toUtf8() + "\r\n");
         for (int r = 1; r <= list.rowCount(); ++r) {
             line.resize(0);
-            appendPadded(line, list.cellText(r, 1), widths[0]);
+            for (int c = 1; c <= columns; ++c)
+                appendPadded(line, list.cellText(r, c), widths[size_t(c - 1)]);
             line += QStringLiteral("\r\n");
             file.write(line.toUtf8());
         }
@@ -129,14 +140,16 @@ int workbook(const QStringList &args)
 }
 
 const bool registered =
-    registerMode(QStringLiteral("save-text"), QStringLiteral("save-text ROWSFILE OUT"), saveText) &&
+    registerMode(QStringLiteral("save-text"),
+                 QStringLiteral("save-text ROWSFILE OUT [--columns file,line]"), saveText) &&
     registerMode(QStringLiteral("save-text-plain"),
                  QStringLiteral("save-text-plain ROWSFILE OUT   (plain QFile yardstick)"),
                  saveTextPlain) &&
-    registerMode(QStringLiteral("clipboard-text"), QStringLiteral("clipboard-text ROWSFILE OUT"),
+    registerMode(QStringLiteral("clipboard-text"),
+                 QStringLiteral("clipboard-text ROWSFILE OUT [--columns file,line]"),
                  clipboardText) &&
-    registerMode(QStringLiteral("workbook"), QStringLiteral("workbook ROWSFILE OUT.xlsx"),
-                 workbook);
+    registerMode(QStringLiteral("workbook"),
+                 QStringLiteral("workbook ROWSFILE OUT.xlsx [--columns file,line]"), workbook);
 
 } // namespace
 

@@ -12,11 +12,6 @@ namespace corvane {
 
 namespace {
 
-QString number(qint64 value)
-{
-    return QString::number(value);
-}
-
 // "Stopped after 1,234 of 8,000 files."
 QString stoppedText(int done, int count)
 {
@@ -60,6 +55,9 @@ void ExtractionRun::PushButton3_Click()
 void ExtractionRun::extractAll(StepRunner &steps)
 {
     RunState run;
+    run.origins.setWanted(m_results.wantsOrigins());
+    if (m_outcomes)
+        m_outcomes->runStarted();
     int count = 0;
     steps.step(108, [&] { count = m_files.pathCount(); }); // taken once
     run.count = count;
@@ -79,6 +77,7 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
     // An entry that vanished while the run yielded has no file to read: go on with the next.
     if (!steps.step(110, [&] { path = m_files.pathAt(i); }))
         return;
+    OutcomeNote outcome(m_outcomes, steps, i, path);
     const QString name = FileNameFromPath(path);
     steps.step(112, [&] { m_services.progress.setValue(double(i) * 100.0 / double(count)); });
     steps.step(114, [&] { m_services.progress.setText(QStringLiteral("Processing: ") + name); });
@@ -115,31 +114,19 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
     if (!found || found->hit <= 0) // step 150
         return;
     FileExtraction &x = *found;
+    outcome.found(x);
     if (x.startPastEnd) {
         run.warningShown = true; // step 172
-        steps.step(174, [&] {
-            m_services.message(name + QStringLiteral(" You are starting at line ") + number(x.hit) +
-                               QStringLiteral(" but the total number of lines is ") +
-                               number(x.lineCount) + QStringLiteral(". Please correct"));
-        });
+        steps.step(174, [&] { m_services.message(name + startPastEndText(x)); });
     } else if (x.aboveTooMany) {
         run.warningShown = true; // step 176
-        steps.step(178, [&] {
-            m_services.message(name + QStringLiteral(" Number of lines above is ") +
-                               number(x.above) +
-                               QStringLiteral(" which is greater than the starting line of ") +
-                               number(x.hit) + QStringLiteral(". Please correct."));
-        });
+        steps.step(178, [&] { m_services.message(name + aboveTooManyText(x)); });
     }
     if (x.belowPastEnd) {
         run.warningShown = true; // step 188
-        steps.step(190, [&] {
-            m_services.message(name + QStringLiteral(" You are looking to extract (below) lines ") +
-                               number(x.hit) + QStringLiteral(" to ") + number(x.hit + x.below) +
-                               QStringLiteral(" but there are only ") + number(x.lineCount) +
-                               QStringLiteral(" lines in the file."));
-        });
+        steps.step(190, [&] { m_services.message(name + belowPastEndText(x)); });
     }
+    run.origins.addFile(path, query.include, x); // before the lines move away
     // Moved, not copied: a file may give millions of rows.
     if (run.rows.empty())
         run.rows = std::move(x.lines);
@@ -158,7 +145,8 @@ void ExtractionRun::finishRun(StepRunner &steps, RunState &run)
         // Steps 200 to 206: every result line is a row, and the run's block ends in an empty row.
         steps.step(200, [&] {
             run.rows.emplace_back();
-            m_results.append(std::move(run.rows));
+            run.origins.addRunEnd();
+            m_results.append(std::move(run.rows), run.origins.take());
         });
     }
     steps.step(210, [&] { m_services.pointer.set(PointerDefault); });

@@ -1,9 +1,11 @@
 #pragma once
 // "Start Extracting": walks the file list, finds one hit per file, cuts the lines around it
 // and appends the result rows to the results list at the end of the run.
+#include "engine/fileoutcome.h"
 #include "engine/options.h"
 #include "engine/pathlist.h"
 #include "engine/resultsmodel.h"
+#include "engine/roworigins.h"
 #include "platform/services.h"
 
 #include <vector>
@@ -23,6 +25,8 @@ public:
 
     void PushButton3_Click();
     bool isExtracting() const { return m_isExtracting; }
+    // Where each file's outcome goes; none by default.
+    void setOutcomeSink(OutcomeSink *sink) { m_outcomes = sink; }
 
     // The user's request to stop (Escape): the run ends after the file in hand, keeps the rows
     // of the files done and says where it stopped. Ignored while no run is going.
@@ -41,6 +45,7 @@ private:
         bool warningShown = false;
         int stoppedAfter = 0; // files done when a stop request ended the run early; 0: not
         int count = 0;
+        RowOrigins origins; // the file and line of each row, when the results list wants them
     };
 
     void extractAll(StepRunner &steps);
@@ -53,6 +58,7 @@ private:
     ResultsModel &m_results;
     bool m_isExtracting = false;
     bool m_stopRequested = false;
+    OutcomeSink *m_outcomes = nullptr;
 };
 
 } // namespace corvane

@@ -2,6 +2,8 @@
 
 #include "platform/steps.h"
 
+#include <algorithm>
+
 namespace corvane {
 
 TextListModel::TextListModel(QString header, QObject *parent)
@@ -60,6 +62,51 @@ void TextListModel::removeAt(int row)
     endRemoveRows();
 }
 
+void TextListModel::removeEntries(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty())
+        return;
+    if (rows.front() < 1 || rows.back() > count())
+        throw StepFailure(QStringLiteral("Index out of bounds"));
+    const int first = rows.front();
+    const int last = rows.back();
+    if (last - first + 1 == int(rows.size())) {
+        beginRemoveRows(QModelIndex(), first - 1, last - 1);
+        m_rows.erase(m_rows.begin() + (first - 1), m_rows.begin() + last);
+        endRemoveRows();
+        return;
+    }
+    // One pass over the list: removing scattered rows one at a time would move the rest of
+    // the list once per row.
+    emit entriesAboutToBeRemoved(rows);
+    beginResetModel();
+    size_t out = size_t(first - 1);
+    auto gone = rows.begin();
+    for (size_t in = out; in < m_rows.size(); ++in) {
+        if (gone != rows.end() && size_t(*gone - 1) == in) {
+            ++gone;
+            continue;
+        }
+        m_rows[out++] = std::move(m_rows[in]);
+    }
+    m_rows.resize(out);
+    endResetModel();
+}
+
+void TextListModel::exchange(int a, int b)
+{
+    if (a < 1 || a > count() || b < 1 || b > count())
+        throw StepFailure(QStringLiteral("Index out of bounds"));
+    std::swap(m_rows[size_t(a - 1)], m_rows[size_t(b - 1)]);
+    for (const int row : {a, b}) {
+        const QModelIndex at = index(row - 1);
+        emit dataChanged(at, at, {Qt::DisplayRole});
+    }
+    emit rowsExchanged(a, b);
+}
+
 void TextListModel::clear()
 {
     if (m_rows.empty())
@@ -85,7 +132,7 @@ QVariant TextListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= count() || index.column() != 0)
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
+    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole)
         return m_rows[size_t(index.row())];
     return {};
 }

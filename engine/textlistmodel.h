@@ -22,6 +22,11 @@ public:
     void append(std::vector<QString> texts); // one insertion for the whole batch
     void append(const QStringList &texts);
     void removeAt(int row);
+    // Removes the given rows (1-based, any order) at once: a run of neighbours as one removal,
+    // scattered rows by one reset of the list, announced first by entriesAboutToBeRemoved.
+    void removeEntries(std::vector<int> rows);
+    // The two rows exchange their texts (1-based; both must exist).
+    void exchange(int a, int b);
     void clear();
     const std::vector<QString> &rows() const { return m_rows; }
 
@@ -32,6 +37,11 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+
+signals:
+    // Emitted with the sorted rows (1-based) before a scattered removal resets the list.
+    void entriesAboutToBeRemoved(const std::vector<int> &rows);
+    void rowsExchanged(int a, int b); // 1-based, after the exchange
 
 private:
     std::vector<QString> m_rows;

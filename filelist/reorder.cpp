@@ -34,12 +34,9 @@ ListReorder::Move ListReorder::mouseMove(int targetRow, int screenY)
     const int dragged = draggedItem();
     if (!m_dragArmed || dragged == 0 || targetRow < 1 || targetRow > m_list.count())
         return move;
-    const QString draggedText = m_list.text(dragged);
-    const QString targetText = m_list.text(targetRow);
-    if (draggedText == targetText)
+    if (m_list.text(dragged) == m_list.text(targetRow))
         return move;
-    m_list.setText(dragged, targetText);
-    m_list.setText(targetRow, draggedText);
+    m_list.exchange(dragged, targetRow);
     move.exchanged = true;
     move.select = targetRow;
     m_dragged = QPersistentModelIndex(m_list.index(targetRow - 1));

@@ -6,9 +6,9 @@ namespace corvane {
 
 QString ResultsListSource::cellText(int row, int column) const
 {
-    if (column != 1)
-        throw StepFailure(QStringLiteral("Index out of bounds"));
-    return m_results.text(row);
+    if (column == m_results.shownColumnCount()) // the "Results" column, always the last
+        return m_results.text(row);
+    return m_results.cellText(row, column);
 }
 
 } // namespace corvane

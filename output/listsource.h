@@ -18,18 +18,25 @@ public:
     // row or column is gone.
     virtual QString cellText(int row, int column) const = 0;
     virtual bool isChecked(int row) const = 0;
+    // Whether a spreadsheet takes the column's cells as they are. By default only column 1
+    // does: the sub-items lose every "=".
+    virtual bool takenAsIs(int column) const { return column == 1; }
 };
 
-// The results list as a ListSource: one column under the model's header, every row checked.
+// The results list as a ListSource: the columns it shows ("Results", and before it "File" and
+// "Line" when they are on), every row checked. Its cells are lines of the user's files, their
+// paths and line numbers: a spreadsheet takes every one of them as it is, so a result line
+// reads the same in every column the list puts it.
 class ResultsListSource : public ListSource
 {
 public:
     explicit ResultsListSource(const ResultsModel &results) : m_results(results) {}
-    int columnCount() const override { return 1; }
-    QString headerText(int) const override { return m_results.headerText(); }
+    int columnCount() const override { return m_results.shownColumnCount(); }
+    QString headerText(int column) const override { return m_results.shownHeader(column); }
     int rowCount() const override { return m_results.count(); }
     QString cellText(int row, int column) const override;
     bool isChecked(int) const override { return true; }
+    bool takenAsIs(int) const override { return true; }
 
 private:
     const ResultsModel &m_results;

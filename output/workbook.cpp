@@ -198,7 +198,7 @@ WorkbookPlan planWorkbook(const ListSource &list)
             continue;
         for (int c = 1; c <= columns; ++c) {
             const CellSize size = r == 0 ? measureCell(list.headerText(c), false)
-                                         : measureCell(list.cellText(r, c), c > 1);
+                                         : measureCell(list.cellText(r, c), !list.takenAsIs(c));
             plan.problem = cellProblem(r, c, size);
             if (!plan.problem.isEmpty())
                 return plan;
@@ -272,7 +272,8 @@ WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, Ev
             continue; // its sheet row stays empty, so the sheet keeps the list's numbering
         for (int c = 1; c <= columns; ++c) {
             pump.yield();
-            if (const lxw_error error = write(r, c, writerText(list.cellText(r, c), c > 1)))
+            if (const lxw_error error =
+                    write(r, c, writerText(list.cellText(r, c), !list.takenAsIs(c))))
                 return {{}, buildFailure(parent, error)};
         }
         endRow();

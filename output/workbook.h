@@ -1,6 +1,7 @@
 #pragma once
 // The list as a spreadsheet: headers in row 1, every checked row r in sheet row r + 1 (an
-// unchecked row leaves its sheet row empty), "=" removed from columns 2 and on, every value a
+// unchecked row leaves its sheet row empty), "=" removed from the columns the list does not
+// hand over as they are (ListSource::takenAsIs: columns 2 and on by default), every value a
 // string (never a formula), column widths fitted to the longest text. The workbook is built in
 // a private temporary folder, read into memory, and saved like every file the user asks for.
 #include "output/listsource.h"

@@ -76,12 +76,19 @@ public:
     // not one per item.
     void reportEachFailureOnce() { m_once = true; }
 
+    // How many steps failed so far, and the description of the last failure.
+    int failureCount() const { return m_failures; }
+    const QString &lastFailure() const { return m_lastFailure; }
+
     Dialogs &dialogs() { return m_dialogs; }
     const QString &locationText() const { return m_location; }
 
 private:
     void report(const QString &description, int number)
     {
+        // Counted whether or not its box shows: a failure kept quiet is still a failure.
+        ++m_failures;
+        m_lastFailure = description;
         if (m_once && !m_reported.insert(QString::number(number) + u' ' + description).second)
             return;
         showErrorReport(m_dialogs, description, m_location, number);
@@ -91,6 +98,8 @@ private:
     QString m_location;
     bool m_once = false;
     std::set<QString> m_reported; // "step description" of each failure shown, in once mode
+    int m_failures = 0;
+    QString m_lastFailure;
 };
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 
 #include "platform/qt/qtprogressbar.h"
 #include "shell/appshell.h"
+#include "shell/listmenus.h"
 #include "shell/listview.h"
 
 #include <QCheckBox>
@@ -143,6 +144,10 @@ void Form1::buildLists()
         makeList(this, QStringLiteral("ListView2"), twips(120, 7470, 7800, 1935), kResultsTip);
     ListView2->setModel(&m_results);
     ListView2->viewport()->installEventFilter(this);
+
+    m_run->setOutcomeSink(&m_outcomes);
+    m_menus = std::make_unique<ListMenus>(m_services, ListView1, m_fileList, m_outcomes, ListView2,
+                                          m_results);
 }
 
 void Form1::buildOptions()

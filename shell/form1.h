@@ -3,6 +3,7 @@
 // commands; everything they need arrives through Services, so tests build the window on fakes.
 #include "engine/extractionrun.h"
 #include "engine/resultsmodel.h"
+#include "filelist/entryoutcomes.h"
 #include "filelist/filelistmodel.h"
 #include "filelist/folderscan.h"
 #include "filelist/reorder.h"
@@ -25,6 +26,7 @@ class QTreeView;
 namespace corvane {
 
 class CaptionProgressBar;
+class ListMenus;
 
 class Form1 : public QWidget, public OptionControls
 {
@@ -42,6 +44,8 @@ public:
 
     FileListModel &fileList() { return m_fileList; }
     ResultsModel &results() { return m_results; }
+    EntryOutcomes &outcomes() { return m_outcomes; }
+    ListMenus &menus() { return *m_menus; }
     ExtractionRun &run() { return *m_run; }
     const std::optional<QCursor> &handCursor() const { return m_hand; }
     const ListReorder &reorder() const { return m_reorder; }
@@ -136,7 +140,9 @@ private:
     Services &m_services;
     FileListModel m_fileList;
     ResultsModel m_results;
+    EntryOutcomes m_outcomes{m_fileList};
     std::unique_ptr<ExtractionRun> m_run;
+    std::unique_ptr<ListMenus> m_menus;
     ListReorder m_reorder{m_fileList};
     ScanStop m_scanStop;
     std::optional<QCursor> m_hand;

@@ -6,6 +6,7 @@
 #include "platform/qt/cursorfile.h"
 #include "shell/appshell.h"
 #include "shell/form1.h"
+#include "shell/listmenus.h"
 #include "shell/samples.h"
 
 #include <QCheckBox>
@@ -240,8 +241,12 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     // The list's hint shows over its rows too, not only over its empty part.
     if (event->type() == QEvent::ToolTip &&
         (watched == ListView1->viewport() || watched == ListView2->viewport())) {
+        auto *help = static_cast<QHelpEvent *>(event);
         auto *list = static_cast<QWidget *>(watched)->parentWidget();
-        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), list->toolTip(), list);
+        QString tip = list->toolTip();
+        if (list == ListView1) // an entry adds how its file went in the last run
+            tip = m_menus->fileEntryTip(tip, ListView1->indexAt(help->pos()).row() + 1);
+        QToolTip::showText(help->globalPos(), tip, list);
         return true;
     }
     if (watched == ListView1->viewport())

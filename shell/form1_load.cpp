@@ -4,6 +4,7 @@
 #include "platform/qt/cursorfile.h"
 #include "shell/appshell.h"
 #include "shell/form1.h"
+#include "shell/listmenus.h"
 #include "shell/samples.h"
 #include "shell/skin.h"
 
@@ -50,6 +51,7 @@ void Form1::Form_Load()
     steps.step(136, [this] { m_results.setHeaderText(QStringLiteral("Results")); });
     steps.step(138, [this] { ListView2->header()->resizeSection(0, twips(kColumnTwips)); });
     restoreOptions(steps);
+    m_menus->restoreColumns();
 }
 
 // The sample list is recorded while the stored one reads empty.

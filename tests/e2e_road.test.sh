@@ -83,7 +83,30 @@ fi
 click_twips $BTN_HELP
 answer_box Return "$SHOTS/help.png"
 
+# The "File" column, turned on by keyboard from the results list's context menu (Shift+F10,
+# then the accelerator F), and a new run on a cleared list: every row names its file.
+BTN_CLEAR_RESULTS="4080 10010 3840 405"
+RESULTS_LIST="120 7470 7800 1935"
+click_twips $BTN_CLEAR_RESULTS
+click_twips $RESULTS_LIST
+xdotool key shift+F10
+sleep 0.5
+xdotool key f
+INI="$XDG_CONFIG_HOME/Quillory/Corvane.ini"
+wait_for 10 grep -q '^ShowFileNames=True' "$INI" || fail "the File column was not stored"
+click_twips $BTN_START
+answer_box Return
+shot_main "$SHOTS/file-column.png"
+click_twips $BTN_COPY
+answer_box Return
+xclip -o -selection clipboard >"$WORK/clip-files.txt" || fail "xclip could not read the clipboard"
+case "$(head -n1 "$WORK/clip-files.txt")" in
+  "$SAMPLES/"*$'\t'*) ;;
+  *) fail "the copied rows do not start with their file" ;;
+esac
+
 # The README shows these pictures; keep them current.
 if [ -d "$SRC/docs" ] || mkdir -p "$SRC/docs" 2>/dev/null; then
   cp "$SHOTS/after-extracting.png" "$SRC/docs/screenshot.png" 2>/dev/null || true
+  cp "$SHOTS/file-column.png" "$SRC/docs/file-column.png" 2>/dev/null || true
 fi

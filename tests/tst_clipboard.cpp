@@ -2,6 +2,7 @@
 #include "engine/resultsmodel.h"
 #include "output/clipboardtext.h"
 #include "output/commands.h"
+#include "support/columns_fixture.h"
 #include "support/fakes.h"
 #include "support/output_table.h"
 
@@ -34,6 +35,8 @@ private slots:
     void clipboardBusyForAWhile();
     void clipboardLockedThroughAllAttempts();
     void emptyListLeavesClipboardAlone();
+    void fileAndLineColumns_data();
+    void fileAndLineColumns();
 };
 
 void tst_Clipboard::text_data()
@@ -139,6 +142,37 @@ void tst_Clipboard::emptyListLeavesClipboardAlone()
     QCOMPARE(fake.clipboard.attempts, 0);
     QCOMPARE(fake.clipboard.text, QStringLiteral("kept"));
     QCOMPARE(fake.dialogs.messages(), QStringList{kCopied});
+}
+
+// The optional columns through the same text: every cell but the last padded to its column's
+// longest cell (headers do not count), the last one's trailing blanks trimmed, and the
+// closing row's blanks trimmed back to the TAB before its last cell.
+void tst_Clipboard::fileAndLineColumns_data()
+{
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<bool>("line");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("both off: as always") << false << false << "l11\r\nneedle here\r\nafter\r\n\r\n";
+    QTest::newRow("file") << true << false
+                          << "one.txt\tl11\r\none.txt\tneedle here\r\none.txt\tafter\r\n"
+                             "       \t\r\n";
+    QTest::newRow("line") << false << true << "11\tl11\r\n12\tneedle here\r\n13\tafter\r\n  \t\r\n";
+    QTest::newRow("file and line")
+        << true << true
+        << "one.txt\t11\tl11\r\none.txt\t12\tneedle here\r\none.txt\t13\tafter\r\n"
+           "       \t  \t\r\n";
+}
+
+void tst_Clipboard::fileAndLineColumns()
+{
+    QFETCH(bool, file);
+    QFETCH(bool, line);
+    QFETCH(QString, expected);
+    test::TwoFileRun two({file, line});
+    QCOMPARE(two.f.messages(), QStringList{"Done."});
+    PushButton18_Click(two.f.fake.services, two.f.results);
+    QCOMPARE(two.f.fake.clipboard.text, expected);
+    QCOMPARE(two.f.fake.clipboard.text.toUtf8(), expected.toUtf8());
 }
 
 QTEST_GUILESS_MAIN(tst_Clipboard)

@@ -132,6 +132,9 @@ void tst_Conventions::stepRunnerReportsAndGoesOn()
     QCOMPARE(dialogs.shown[0].title, QStringLiteral("Application Error"));
     QCOMPARE(dialogs.shown[0].icon, Icon::Warning);
     QVERIFY(dialogs.shown[0].text.startsWith(QStringLiteral("boom\r\nin X.Y.Z at line 100\r\r")));
+    // The runner counts its failures and keeps the last description, for the file outcomes.
+    QCOMPARE(steps.failureCount(), 1);
+    QCOMPARE(steps.lastFailure(), QStringLiteral("boom"));
 }
 
 QTEST_GUILESS_MAIN(tst_Conventions)

@@ -2,6 +2,7 @@
 #include "engine/resultsmodel.h"
 #include "output/commands.h"
 #include "platform/filesizesignal.h"
+#include "support/columns_fixture.h"
 #include "support/fakes.h"
 
 #include <QDir>
@@ -38,6 +39,8 @@ private slots:
     void failedSaveSaysNoDone();
     void pipeIsRefusedAtCreation();
     void fileSizeLimitIsAFailedSave();
+    void fileAndLineColumns_data();
+    void fileAndLineColumns();
 
 private:
     void run();
@@ -196,6 +199,52 @@ void tst_Output::fileSizeLimitIsAFailedSave()
     QCOMPARE(messages.size(), 4);
     QCOMPARE(messages[3], QStringLiteral("Done."));
     QCOMPARE(QFileInfo(path).size(), 203 * 103); // the header and 202 rows
+}
+
+// The optional columns go through the same writer: each column padded to its own width (the
+// header's or its longest cell's), File, Line, Results in that order.
+void tst_Output::fileAndLineColumns_data()
+{
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<bool>("line");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("both off: as always") << false << false
+                                         << QByteArray("Results      \t\r\n"
+                                                       "l11          \t\r\n"
+                                                       "needle here  \t\r\n"
+                                                       "after        \t\r\n"
+                                                       "             \t\r\n");
+    QTest::newRow("file") << true << false
+                          << QByteArray("File   \tResults      \t\r\n"
+                                        "one.txt\tl11          \t\r\n"
+                                        "one.txt\tneedle here  \t\r\n"
+                                        "one.txt\tafter        \t\r\n"
+                                        "       \t             \t\r\n");
+    QTest::newRow("line") << false << true
+                          << QByteArray("Line\tResults      \t\r\n"
+                                        "11  \tl11          \t\r\n"
+                                        "12  \tneedle here  \t\r\n"
+                                        "13  \tafter        \t\r\n"
+                                        "    \t             \t\r\n");
+    QTest::newRow("file and line") << true << true
+                                   << QByteArray("File   \tLine\tResults      \t\r\n"
+                                                 "one.txt\t11  \tl11          \t\r\n"
+                                                 "one.txt\t12  \tneedle here  \t\r\n"
+                                                 "one.txt\t13  \tafter        \t\r\n"
+                                                 "       \t    \t             \t\r\n");
+}
+
+void tst_Output::fileAndLineColumns()
+{
+    QFETCH(bool, file);
+    QFETCH(bool, line);
+    QFETCH(QByteArray, expected);
+    test::TwoFileRun two({file, line});
+    QCOMPARE(two.f.messages(), QStringList{"Done."});
+    const QString path = m_dir->filePath("out.txt");
+    two.f.fake.dialogs.texts << path;
+    PushButton2_Click(two.f.fake.services, two.f.results);
+    QCOMPARE(readAll(path), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_Output)

@@ -5,6 +5,7 @@
 #include "output/spreadsheet.h"
 #include "output/workbook.h"
 #include "output/workbookcheck.h"
+#include "support/columns_fixture.h"
 #include "support/fakes.h"
 #include "support/output_csv.h"
 #include "support/output_table.h"
@@ -61,6 +62,7 @@ private slots:
     void unwritableTemporaryFolderIsReportedOnce();
     void workbookThatCannotBeOpenedIsReported();
     void spreadsheetProgramReadsTheCells();
+    void spreadsheetProgramReadsFileAndLine();
     void damagedWorkbookIsNoticed_data();
     void damagedWorkbookIsNoticed();
     void sizeNearTheLimitIsDamage();
@@ -341,6 +343,56 @@ void tst_Workbook::spreadsheetProgramReadsTheCells()
                                  {"tab\there", "line\nbreak"},
                                  {"cr\rx", " lead"},
                                  {QString(5000, QChar(1)), "x"}}));
+}
+
+// The optional columns reach the sheet through the same writer, File first so a spreadsheet
+// sorts and joins on it. Every cell of the results list is taken as it is: a result line keeps
+// its "=" in whichever column it stands, as it does in the one-column list.
+void tst_Workbook::spreadsheetProgramReadsFileAndLine()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice (libreoffice-calc-nogui) is not installed");
+    QTemporaryDir work;
+    {
+        test::TwoFileRun two({true, true});
+        PushButton12_Click(m_fake->services, two.f.results);
+        QCOMPARE(m_fake->desktop.opened.size(), 1);
+        QVERIFY(QFile::copy(m_fake->desktop.opened[0], work.filePath("columns.xlsx")));
+    }
+    m_results.setColumns({true, true});
+    m_results.append({QStringLiteral("=1+1"), QStringLiteral("a=b")},
+                     {RowOrigin{QStringLiteral("/data/x=y.txt"), 7}, RowOrigin{}});
+    PushButton12_Click(m_fake->services, m_results);
+    QCOMPARE(m_fake->desktop.opened.size(), 2);
+    QVERIFY(QFile::copy(m_fake->desktop.opened[1], work.filePath("equals.xlsx")));
+
+    QProcess office;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", work.filePath("home"));
+    office.setProcessEnvironment(env);
+    office.start(soffice,
+                 {"--headless", "--norestore",
+                  "-env:UserInstallation=file://" + work.filePath("profile"), "--convert-to",
+                  "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir", work.filePath("csv"),
+                  work.filePath("columns.xlsx"), work.filePath("equals.xlsx")});
+    QVERIFY(office.waitForStarted());
+    if (!office.waitForFinished(180000)) {
+        office.kill();
+        QFAIL("LibreOffice did not finish within three minutes");
+    }
+    QCOMPARE(office.exitCode(), 0);
+    const auto cells = [&](const char *name) {
+        return test::parseCsv(QString::fromUtf8(readAll(work.filePath("csv/") + name)));
+    };
+    // The closing row has no cells, so the sheet ends with the last result line.
+    QCOMPARE(cells("columns.csv"), (QList<QStringList>{{"File", "Line", "Results"},
+                                                       {"one.txt", "11", "l11"},
+                                                       {"one.txt", "12", "needle here  "},
+                                                       {"one.txt", "13", "after"}}));
+    QCOMPARE(cells("equals.csv"),
+             (QList<QStringList>{
+                 {"File", "Line", "Results"}, {"/data/x=y.txt", "7", "=1+1"}, {"", "", "a=b"}}));
 }
 
 void tst_Workbook::damagedWorkbookIsNoticed_data()

@@ -30,7 +30,7 @@ QStringList RunFixture::rows() const
     return QStringList(results.rows().begin(), results.rows().end());
 }
 
-QString runAsNobody(const QStringList &paths, const QString &find)
+QString inChildAsNobody(const std::function<QString()> &body)
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
@@ -41,13 +41,7 @@ QString runAsNobody(const QStringList &paths, const QString &find)
         if (::geteuid() == 0 &&
             (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(3);
-        RunFixture f;
-        f.files.paths = paths;
-        f.options.find = find;
-        f.options.above = QStringLiteral("0");
-        f.options.below = QStringLiteral("0");
-        f.run.PushButton3_Click();
-        const QByteArray out = (f.rows().join(u'\n') + u'\x1f' + f.messages().join(u'\n')).toUtf8();
+        const QByteArray out = body().toUtf8();
         const bool ok = ::write(pipeFds[1], out.constData(), size_t(out.size())) == out.size();
         ::_exit(ok ? 0 : 4);
     }
@@ -63,6 +57,19 @@ QString runAsNobody(const QStringList &paths, const QString &find)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return QStringLiteral("child failed");
     return QString::fromUtf8(out);
+}
+
+QString runAsNobody(const QStringList &paths, const QString &find)
+{
+    return inChildAsNobody([&] {
+        RunFixture f;
+        f.files.paths = paths;
+        f.options.find = find;
+        f.options.above = QStringLiteral("0");
+        f.options.below = QStringLiteral("0");
+        f.run.PushButton3_Click();
+        return f.rows().join(u'\n') + u'\x1f' + f.messages().join(u'\n');
+    });
 }
 
 } // namespace corvane::test

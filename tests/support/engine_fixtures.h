@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace corvane::test {
 
@@ -40,5 +41,9 @@ struct RunFixture
 // file without read permission really is unreadable even when the tests run as root.
 // The run reads the given paths by text with the given search text, A = 0, B = 0.
 QString runAsNobody(const QStringList &paths, const QString &find);
+
+// What body returns when it runs in a child process under user and group 65534 (when the
+// tests run as root; otherwise as the current user). "child failed" when it could not run.
+QString inChildAsNobody(const std::function<QString()> &body);
 
 } // namespace corvane::test

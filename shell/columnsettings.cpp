@@ -1,0 +1,32 @@
+#include "shell/columnsettings.h"
+
+#include "platform/numeric.h"
+
+#include <exception>
+
+namespace corvane {
+
+namespace {
+
+bool readSwitch(SettingsStore &settings, const QString &key)
+{
+    try {
+        return toBoolean(settings.read(key, QStringLiteral("False")));
+    } catch (const std::exception &) {
+        return false; // an odd text, or a store that cannot be read: the column stays off
+    }
+}
+
+} // namespace
+
+ResultColumns readResultColumns(SettingsStore &settings)
+{
+    return {readSwitch(settings, kFileNamesKey), readSwitch(settings, kLineNumbersKey)};
+}
+
+void storeColumn(SettingsStore &settings, const QString &key, bool on)
+{
+    settings.write(key, booleanText(on));
+}
+
+} // namespace corvane

@@ -1,0 +1,104 @@
+// The results list's model: the optional "File" and "Line" columns, their cells and headers,
+// rows appended while a column was off, and the texts given to screen readers.
+#include "engine/resultsmodel.h"
+#include "output/listsource.h"
+
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+using namespace corvane;
+
+namespace {
+
+QStringList shown(const ResultsModel &m)
+{
+    QStringList all;
+    for (int c = 1; c <= m.shownColumnCount(); ++c)
+        all << m.shownHeader(c);
+    for (int r = 1; r <= m.count(); ++r) {
+        QStringList row;
+        for (int c = 1; c <= m.shownColumnCount(); ++c)
+            row << m.cellText(r, c);
+        all << row.join(u'|');
+    }
+    return all;
+}
+
+} // namespace
+
+class tst_Results : public QObject
+{
+    Q_OBJECT
+private slots:
+    void columnsComeAndGo();
+    void viewSeesWhatOutputsWrite();
+    void clearForgetsOrigins();
+    void accessibleText();
+};
+
+void tst_Results::columnsComeAndGo()
+{
+    ResultsModel m;
+    QAbstractItemModelTester tester(&m);
+    m.setHeaderText(QStringLiteral("Results"));
+    m.append({QStringLiteral("off")}, {RowOrigin{QStringLiteral("/a"), 1}}); // kept by no column
+    QCOMPARE(shown(m), (QStringList{"Results", "off"}));
+    m.setColumns({true, false});
+    m.append({QStringLiteral("file"), QString()}, {RowOrigin{QStringLiteral("/a"), 2}, {}});
+    m.setColumns({true, true});
+    m.append({QStringLiteral("both")}, {RowOrigin{QStringLiteral("/b"), 3}});
+    m.append(QStringList{QStringLiteral("plain append")});
+    QCOMPARE(shown(m), (QStringList{"File", "Line", "Results", "||off", "/a||file", "||",
+                                    "/b|3|both", "||plain append"}));
+    m.setColumns({false, true});
+    QCOMPARE(shown(m),
+             (QStringList{"Line", "Results", "|off", "|file", "|", "3|both", "|plain append"}));
+    m.setColumns({});
+    QCOMPARE(shown(m), (QStringList{"Results", "off", "file", "", "both", "plain append"}));
+    QCOMPARE(m.columnCount(), 1);
+    QVERIFY_THROWS_EXCEPTION(std::exception, m.cellText(1, 2));
+    QVERIFY_THROWS_EXCEPTION(std::exception, m.cellText(9, 1));
+    // Turned on again: what was kept while it was on shows again.
+    m.setColumns({true, true});
+    QCOMPARE(m.cellText(4, 1), QStringLiteral("/b"));
+}
+
+void tst_Results::viewSeesWhatOutputsWrite()
+{
+    ResultsModel m;
+    m.setHeaderText(QStringLiteral("Results"));
+    m.setColumns({true, true});
+    m.append({QStringLiteral("x")}, {RowOrigin{QStringLiteral("/f"), 12}});
+    const ResultsListSource list(m);
+    QCOMPARE(list.columnCount(), m.columnCount());
+    for (int c = 1; c <= list.columnCount(); ++c) {
+        QCOMPARE(list.headerText(c), m.headerData(c - 1, Qt::Horizontal).toString());
+        QCOMPARE(list.cellText(1, c), m.index(0, c - 1).data().toString());
+        QVERIFY(list.takenAsIs(c));
+    }
+    QCOMPARE(list.cellText(1, 2), QStringLiteral("12"));
+}
+
+void tst_Results::clearForgetsOrigins()
+{
+    ResultsModel m;
+    m.setColumns({true, true});
+    m.append({QStringLiteral("x")}, {RowOrigin{QStringLiteral("/f"), 1}});
+    m.clear();
+    m.append(QStringList{QStringLiteral("y")});
+    QCOMPARE(m.cellText(1, 1), QString());
+    QCOMPARE(m.cellText(1, 2), QString());
+}
+
+void tst_Results::accessibleText()
+{
+    ResultsModel m;
+    m.setColumns({true, true});
+    m.append({QStringLiteral("row text")}, {RowOrigin{QStringLiteral("/f"), 4}});
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(m.index(0, c).data(Qt::AccessibleTextRole), m.index(0, c).data());
+    QCOMPARE(m.index(0, 2).data(Qt::AccessibleTextRole).toString(), QStringLiteral("row text"));
+}
+
+QTEST_GUILESS_MAIN(tst_Results)
+#include "tst_results.moc"
