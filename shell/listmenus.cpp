@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 namespace corvane {
@@ -29,6 +30,20 @@ void nameAfterHeader(QTreeView *view, const TextListModel &model)
     name();
 }
 
+// A path cut short keeps its file name: the cut goes in the middle.
+class MiddleElide : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideMiddle;
+    }
+};
+
 bool opensMenu(const QKeyEvent &key)
 {
     return key.key() == Qt::Key_Menu ||
@@ -43,6 +58,7 @@ ListMenus::ListMenus(Services &services, QTreeView *fileView, FileListModel &fil
     : QObject(parent), m_services(services), m_fileView(fileView), m_files(files),
       m_outcomes(outcomes), m_resultsView(resultsView), m_results(results)
 {
+    m_middleElide = new MiddleElide(this);
     buildResultsMenu();
     buildFileMenu();
     for (QTreeView *view : {m_fileView, m_resultsView}) {
@@ -106,6 +122,8 @@ void ListMenus::applyColumns(ResultColumns columns)
     m_results.setColumns(columns);
     m_fileNames->setChecked(columns.file);
     m_lineNumbers->setChecked(columns.line);
+    // The "File" column, when shown, is always the first.
+    m_resultsView->setItemDelegateForColumn(0, columns.file ? m_middleElide : nullptr);
     QHeaderView *header = m_resultsView->header();
     if (columns.file && !before.file)
         header->resizeSection(0, twips(kFileColumnTwips));

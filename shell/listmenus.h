@@ -13,6 +13,7 @@
 
 class QAction;
 class QMenu;
+class QStyledItemDelegate;
 class QTreeView;
 
 namespace corvane {
@@ -59,6 +60,7 @@ private:
     EntryOutcomes &m_outcomes;
     QTreeView *m_resultsView;
     ResultsModel &m_results;
+    QStyledItemDelegate *m_middleElide = nullptr;
     QMenu *m_resultsMenu = nullptr;
     QMenu *m_fileMenu = nullptr;
     QAction *m_fileNames = nullptr;

@@ -572,69 +572,71 @@ void tst_Run::stopRequestWhileIdleIsForgotten()
     f.run.PushButton3_Click();
     QCOMPARE(f.messages(), QStringList{"Done."});
     QCOMPARE(f.rows(), (QStringList{"needle 1", "needle 2", ""}));
-    // Line n of a file's text, as the run counts lines (LF ends a line, a CR before it belongs to
-    // the break, a UTF-8 mark is not text).
-    static QString lineOf(QString text, qint64 n)
-    {
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        QString line = text.split(u'\n').value(n - 1, QStringLiteral("<no line %1>").arg(n));
-        if (n <= text.count(u'\n') && line.endsWith(u'\r'))
-            line.chop(1);
-        return line;
-    }
+}
 
-    // With both optional columns on, the same table gives the same rows, and every row names the
-    // file it came from and its line there; the closing row names nothing.
-    void tst_Run::originsFollowRows_data()
-    {
-        extracts_data();
-    }
+// Line n of a file's text, as the run counts lines (LF ends a line, a CR before it belongs to
+// the break, a UTF-8 mark is not text).
+static QString lineOf(QString text, qint64 n)
+{
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QString line = text.split(u'\n').value(n - 1, QStringLiteral("<no line %1>").arg(n));
+    if (n <= text.count(u'\n') && line.endsWith(u'\r'))
+        line.chop(1);
+    return line;
+}
 
-    void tst_Run::originsFollowRows()
-    {
-        QFETCH(QStringList, contents);
-        QFETCH(Options, options);
-        QFETCH(QStringList, rows);
-        QFETCH(QStringList, messages);
-        RunFixture f;
-        f.files.paths = files(contents);
-        apply(f, options);
-        f.results.setColumns({true, true});
-        f.run.PushButton3_Click();
-        QCOMPARE(f.messages(), messages);
-        QCOMPARE(f.rows(), rows);
-        QCOMPARE(f.results.shownColumnCount(), 3);
-        for (int r = 1; r <= f.results.count(); ++r) {
-            const QString path = f.results.cellText(r, 1);
-            const QString line = f.results.cellText(r, 2);
-            QCOMPARE(f.results.cellText(r, 3), rows[r - 1]);
-            if (r == f.results.count()) {
-                QCOMPARE(path, QString());
-                QCOMPARE(line, QString());
-                continue;
-            }
-            const qsizetype file = f.files.paths.indexOf(path);
-            QVERIFY2(file >= 0, qPrintable(path));
-            QCOMPARE(lineOf(contents[file], line.toLongLong()), rows[r - 1]);
+// With both optional columns on, the same table gives the same rows, and every row names the
+// file it came from and its line there; the closing row names nothing.
+void tst_Run::originsFollowRows_data()
+{
+    extracts_data();
+}
+
+void tst_Run::originsFollowRows()
+{
+    QFETCH(QStringList, contents);
+    QFETCH(Options, options);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, messages);
+    RunFixture f;
+    f.files.paths = files(contents);
+    apply(f, options);
+    f.results.setColumns({true, true});
+    f.run.PushButton3_Click();
+    QCOMPARE(f.messages(), messages);
+    QCOMPARE(f.rows(), rows);
+    QCOMPARE(f.results.shownColumnCount(), 3);
+    for (int r = 1; r <= f.results.count(); ++r) {
+        const QString path = f.results.cellText(r, 1);
+        const QString line = f.results.cellText(r, 2);
+        QCOMPARE(f.results.cellText(r, 3), rows[r - 1]);
+        if (r == f.results.count()) {
+            QCOMPARE(path, QString());
+            QCOMPARE(line, QString());
+            continue;
         }
+        const qsizetype file = f.files.paths.indexOf(path);
+        QVERIFY2(file >= 0, qPrintable(path));
+        QCOMPARE(lineOf(contents[file], line.toLongLong()), rows[r - 1]);
     }
+}
 
-    void tst_Run::columnsOffGatherNothing()
-    {
-        RunFixture f;
-        f.files.paths = files({kFourLines});
-        f.options.find = QStringLiteral("beta");
-        f.run.PushButton3_Click();
-        QCOMPARE(f.rows(), (QStringList{"alpha", "Beta", ""}));
-        QCOMPARE(f.results.shownColumnCount(), 1);
-        QCOMPARE(f.results.columnCount(), 1);
-        // Turned on later: the rows appended while it was off keep empty cells.
-        f.results.setColumns({true, true});
-        QCOMPARE(f.results.cellText(1, 1), QString());
-        QCOMPARE(f.results.cellText(1, 2), QString());
-        QCOMPARE(f.results.cellText(1, 3), QStringLiteral("alpha"));
-    }
+void tst_Run::columnsOffGatherNothing()
+{
+    RunFixture f;
+    f.files.paths = files({kFourLines});
+    f.options.find = QStringLiteral("beta");
+    f.run.PushButton3_Click();
+    QCOMPARE(f.rows(), (QStringList{"alpha", "Beta", ""}));
+    QCOMPARE(f.results.shownColumnCount(), 1);
+    QCOMPARE(f.results.columnCount(), 1);
+    // Turned on later: the rows appended while it was off keep empty cells.
+    f.results.setColumns({true, true});
+    QCOMPARE(f.results.cellText(1, 1), QString());
+    QCOMPARE(f.results.cellText(1, 2), QString());
+    QCOMPARE(f.results.cellText(1, 3), QStringLiteral("alpha"));
+}
 
-    QTEST_GUILESS_MAIN(tst_Run)
+QTEST_GUILESS_MAIN(tst_Run)
 #include "tst_run.moc"
