@@ -3,6 +3,7 @@
 #include "output/clipboardtext.h"
 #include "shell/appshell.h"
 #include "shell/columnsettings.h"
+#include "shell/listview.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -31,15 +32,15 @@ void nameAfterHeader(QTreeView *view, const TextListModel &model)
 }
 
 // A path cut short keeps its file name: the cut goes in the middle.
-class MiddleElide : public QStyledItemDelegate
+class MiddleElide : public RowDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using RowDelegate::RowDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        RowDelegate::initStyleOption(option, index);
         option->textElideMode = Qt::ElideMiddle;
     }
 };
