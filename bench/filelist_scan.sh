@@ -6,8 +6,9 @@
 # For each tree it checks that both list the same files (what the scan leaves out by its rules:
 # dot-files, names starting with '~', paths past the platform's limit), then times both as
 # whole processes in paired runs (find, scan, find, scan, ...) and prints the medians, and the
-# program's own start (a scan of an empty folder: loading Qt, showing the list view), which a
-# small tree cannot hide.
+# program's own start (a scan of an empty folder), which a small tree cannot hide. The timed
+# process is corvane-scan-bench (the command on the file list model, Qt Core only) when it is
+# built beside corvane-bench; the figures of the shown list come from `corvane-bench scan`.
 # Usage: bench/filelist_scan.sh [TREES_DIR] [standard|deep|wide ...]
 #   (needs a built build/bench/corvane-bench; RUNS=n sets the number of pairs, 5 by default)
 set -euo pipefail
@@ -22,6 +23,12 @@ python3 - "$bench" "$trees" "${RUNS:-5}" "${kinds[@]}" <<'PY'
 import os, resource, statistics, subprocess, sys, time
 
 bench, trees, runs, kinds = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4:]
+lean = os.path.join(os.path.dirname(bench), "corvane-scan-bench")
+
+def scan_command(tree):
+    if os.path.exists(lean):
+        return [lean, "--ext", "*", tree]
+    return [bench, "scan", "--ext", "*", tree]
 PATH_MAX = os.pathconf("/", "PC_PATH_MAX")
 
 def write(fd_dir, name):
@@ -91,20 +98,24 @@ def timed(cmd):
 
 empty = os.path.join(trees, "empty")
 os.makedirs(empty, exist_ok=True)
-starts = [timed([bench, "scan", "--ext", "*", empty]) for _ in range(runs)]
+print(f"timed: {scan_command('DIR')[0]}")
+starts = [timed(scan_command(empty)) for _ in range(runs)]
 start_wall = statistics.median(s[0] for s in starts)
 start_cpu = statistics.median(s[1] for s in starts)
 print(f"program start (empty folder): wall_s={start_wall:.3f} cpu_s={start_cpu:.3f}")
 
 for kind in kinds:
     tree = ensure(kind)
-    scan = [bench, "scan", "--ext", "*", tree]
+    scan = scan_command(tree)
     found = expected(tree)
     lines = subprocess.run(scan, capture_output=True, check=True).stdout.splitlines()
     listed = lines[:-1]
     if sorted(found) != sorted(listed):
         sys.exit(f"{kind}: the scan and find list different files "
                  f"(find {len(found)}, scan {len(listed)})")
+    shown = subprocess.run([bench, "scan", "--ext", "*", tree], capture_output=True, check=True)
+    if shown.stdout.splitlines()[:-1] != listed:
+        sys.exit(f"{kind}: the shown list differs from the timed scan")
     pairs = []
     for _ in range(runs):
         pairs.append((timed(["find", tree, "-type", "f"]), timed(scan)))
@@ -119,5 +130,8 @@ for kind in kinds:
           f"cpu find_s={fc:.3f} scan_s={sc:.3f}")
     print(f"{kind}: less the program's start: scan_s={sw - start_wall:.3f} "
           f"ratio={(sw - start_wall) / fw:.2f} cpu scan_s={sc - start_cpu:.3f}")
-    print(f"{kind}: inside the program: {lines[-1].decode()}")
+    print(f"{kind}: inside the timed program: {lines[-1].decode()}")
+    extra = [l for l in shown.stderr.decode().splitlines() if "XDG_RUNTIME_DIR" not in l]
+    print(f"{kind}: with the list shown (corvane-bench scan): "
+          f"{shown.stdout.splitlines()[-1].decode()} {' '.join(extra)}")
 PY
