@@ -29,6 +29,7 @@ struct Pending
     bool above = false;  // the lines above the hit
     bool hit = false;    // the hit line itself, which is wanted
     bool window = false; // by line number: all of x.lines, held only in part
+    bool below = false;  // by text: the lines below, counted only
 };
 
 // What a held row costs: its text and its string, counted twice for the room a growing
@@ -92,10 +93,16 @@ void byText(LineScanner<Unit> &scanner, Finder &finder, const FileQuery &q, Enco
         pending.hit = q.include;
         scanner.skip(1);
     }
-    // B is lowered to the lines that exist: take what is there.
-    const qsizetype before = qsizetype(x.lines.size());
-    takeLines(scanner, q.below, encoding, x.lines);
-    x.below = q.below <= 0 ? q.below : qint64(x.lines.size()) - before;
+    // B is lowered to the lines that exist: take what is there. Past the budget they are only
+    // counted, and read again into rows of the exact number.
+    qint64 budget = q.holdLimit;
+    std::vector<QString> below;
+    bool cut = false;
+    const qint64 there = takeHeld(scanner, q.below, encoding, below, budget, cut);
+    x.below = q.below <= 0 ? q.below : there;
+    pending.below = cut;
+    x.lines.insert(x.lines.end(), std::make_move_iterator(below.begin()),
+                   std::make_move_iterator(below.end()));
 }
 
 template <class Unit>
@@ -173,29 +180,31 @@ FileExtraction pass(Feed &feed, const FileQuery &q, Encoding encoding,
     return x;
 }
 
-// Lines first .. first + count - 1, read afresh.
+// Lines first .. first + count - 1, read afresh and appended to `out`.
 template <class Unit, class Feed>
-std::vector<QString> readLines(Feed &feed, qint64 first, qint64 count, Encoding encoding)
+void readLines(Feed &feed, qint64 first, qint64 count, Encoding encoding, std::vector<QString> &out)
 {
     LineScanner<Unit> scanner(feed, kScanChunk<Unit>);
     scanner.skip(first - 1);
-    std::vector<QString> out;
     takeLines(scanner, count, encoding, out);
-    return out;
 }
-// Lines first .. first + count - 1 of a file whose encoding is settled, from a fresh start.
-std::vector<QString> readAgain(ByteSource &source, const Head &head, bool raw, Encoding encoding,
-                               qint64 first, qint64 count)
+// Lines first .. first + count - 1 of a file whose encoding is settled, from a fresh start,
+// appended to `out`. They are known to exist, so room for them is made once, with one row to
+// spare: the run closes its rows with an empty one, which must not move millions of rows.
+void readAgain(ByteSource &source, const Head &head, bool raw, Encoding encoding, qint64 first,
+               qint64 count, std::vector<QString> &out)
 {
     restart(source, head);
     ByteFeed bytes(source, head);
     Utf8Watch settled(false);
+    out.reserve(out.size() + size_t(std::max<qint64>(count, 0)) + 1);
     if (raw) {
         RawFeed feed(bytes, settled);
-        return readLines<char>(feed, first, count, encoding);
+        readLines<char>(feed, first, count, encoding, out);
+        return;
     }
     WideFeed feed(bytes, settled, encoding);
-    return readLines<char16_t>(feed, first, count, encoding);
+    readLines<char16_t>(feed, first, count, encoding, out);
 }
 
 // The window of a line-number extraction, read again once it is known which of its lines
@@ -206,8 +215,8 @@ std::vector<QString> readWindow(ByteSource &source, const Head &head, bool raw,
 {
     const qint64 above = x.aboveTooMany ? 0 : std::max<qint64>(x.above, 0);
     const qint64 below = x.belowPastEnd ? 0 : std::max<qint64>(x.below, 0);
-    std::vector<QString> lines =
-        readAgain(source, head, raw, x.encoding, x.hit - above, above + 1 + below);
+    std::vector<QString> lines;
+    readAgain(source, head, raw, x.encoding, x.hit - above, above + 1 + below, lines);
     if (!include && qint64(lines.size()) > above)
         lines.erase(lines.begin() + above);
     return lines;
@@ -245,10 +254,14 @@ FileExtraction extractFile(ByteSource &source, const FileQuery &query)
                 x.lines = readWindow(source, head, raw, x, query.include);
             } else if (pending.above || pending.hit) {
                 const qint64 above = pending.above ? x.above : 0;
-                const std::vector<QString> first = readAgain(
-                    source, head, raw, encoding, x.hit - above, above + (pending.hit ? 1 : 0));
-                x.lines.insert(x.lines.begin(), first.begin(), first.end());
+                std::vector<QString> first;
+                readAgain(source, head, raw, encoding, x.hit - above, above + (pending.hit ? 1 : 0),
+                          first);
+                x.lines.insert(x.lines.begin(), std::make_move_iterator(first.begin()),
+                               std::make_move_iterator(first.end()));
             }
+            if (pending.below)
+                readAgain(source, head, raw, encoding, x.hit + 1, x.below, x.lines);
             return x;
         } catch (const NotUtf8 &) {
             ansi = true;

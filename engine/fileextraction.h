@@ -23,10 +23,10 @@ struct FileQuery
     // go and read again once the hit is known, so a large A with a late or no hit cannot
     // hold the file.
     qsizetype retainLimit = qsizetype(64) << 20;
-    // Bytes of rows held by line number while it is not yet known whether the whole window
-    // exists. Past it the rest of the window is only counted, and the window is read again
-    // once it is known to be there, so a window reaching past the end is warned about in
-    // bounded memory.
+    // Bytes of rows held while it is not yet known whether the whole window exists (by line
+    // number) or how many lines below there are (by text). Past it the rest is only counted,
+    // and what is wanted is read again once it is known to be there: a window reaching past
+    // the end is warned about in bounded memory, and kept rows are made once, at their number.
     qint64 holdLimit = qint64(16) << 20;
 };
 

@@ -9,6 +9,10 @@ namespace corvane {
 
 QString textOf(std::string_view raw, Encoding encoding)
 {
+    // An empty line costs its row and nothing more: the decoder would make room for a few
+    // units for every line, and a file of millions of empty lines gives millions of rows.
+    if (raw.empty())
+        return QString();
     return decodeBytes(encoding, QByteArrayView(raw.data(), qsizetype(raw.size())));
 }
 

@@ -215,6 +215,16 @@ void tst_ReadingStream::fileAndMemoryAgree()
     QVERIFY(v.belowPastEnd);
     QCOMPARE(v.lineCount, qint64(300001));
     QCOMPARE(describe(v), describe(extractFromText(decodeFileText(bytes), q)));
+    // By text, more lines below than are held: counted, then read again into rows made once.
+    q.byText = true;
+    q.above = 1;
+    q.below = 100000;
+    FileSource counted(path);
+    const FileExtraction u = extractFile(counted, q);
+    QCOMPARE(u.below, qint64(50001));
+    QCOMPARE(u.lines.size(), size_t(1 + 1 + 50001));
+    QCOMPARE(u.lines.capacity(), u.lines.size() + 1);
+    QCOMPARE(describe(u), describe(extractFromText(decodeFileText(bytes), q)));
 }
 
 QTEST_APPLESS_MAIN(tst_ReadingStream)
