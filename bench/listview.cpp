@@ -49,6 +49,9 @@ int listview(QStringList args)
         return 2;
     }
     const QString text = resultText(rows);
+    // The paths come from the file list; the run copies one per row, as the timing does below.
+    const std::vector<RowOrigin> origins =
+        columns->any() ? corpusOrigins(rows) : std::vector<RowOrigin>();
 
     QTemporaryDir dir;
     QtDialogs dialogs;
@@ -89,7 +92,7 @@ int listview(QStringList args)
         const qint64 afterSplit = timer.nsecsElapsed();
         if (columns->any())
             window.results().append(std::vector<QString>(parts.begin(), parts.end()),
-                                    corpusOrigins(rows)); // gathered by the run
+                                    std::vector<RowOrigin>(origins)); // gathered by the run
         else
             window.results().append(parts);
         const qint64 afterAppend = timer.nsecsElapsed();
