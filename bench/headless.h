@@ -2,12 +2,9 @@
 // Seams for running the program's own commands headless in the benchmark: every box is
 // printed as one `message: TEXT` line on stderr (line breaks inside written as \n) and
 // answered OK, or No for a question; the prompt and the folder browser answer as told.
-#include "platform/clipboard.h"
-#include "platform/desktop.h"
 #include "platform/dialogs.h"
-#include "platform/settings.h"
+#include "platform/headless.h"
 
-#include <QMap>
 #include <QString>
 #include <cstdio>
 
@@ -40,31 +37,6 @@ public:
     QString openFiles(const QString &, const QString &) override { return {}; }
     QString saveFile(const QString &, const QString &) override { return {}; }
     QString browseForFolder(const QString &, const QString &) override { return folderAnswer; }
-};
-
-struct NullClipboard : Clipboard
-{
-    bool clear() override { return true; }
-    bool setText(const QString &) override { return true; }
-};
-
-struct NullDesktop : Desktop
-{
-    bool openPath(const QString &) override { return false; }
-    bool hasSpreadsheetProgram() override { return false; }
-};
-
-class MemorySettingsStore : public SettingsStore
-{
-public:
-    QString read(const QString &key, const QString &defaultValue) override
-    {
-        return m_values.value(key, defaultValue);
-    }
-    void write(const QString &key, const QString &value) override { m_values[key] = value; }
-
-private:
-    QMap<QString, QString> m_values;
 };
 
 } // namespace corvane::bench

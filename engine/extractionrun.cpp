@@ -28,6 +28,7 @@ void ExtractionRun::PushButton3_Click()
         return;
     m_isExtracting = true; // step 102
     m_stopRequested = false;
+    m_lastRunWarned = false;
     // Step 222 comes whatever happens, so a failure outside the steps cannot lock the button.
     struct Lowered
     {
@@ -138,6 +139,7 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
 void ExtractionRun::finishRun(StepRunner &steps, RunState &run)
 {
     const bool stopped = run.stoppedAfter > 0;
+    m_lastRunWarned = run.warningShown;
     if (run.rows.empty()) { // step 196
         if (!stopped)       // a stopped run says where it stopped and nothing else
             steps.step(208, [&] { m_services.message(QStringLiteral("Nothing was extracted.")); });

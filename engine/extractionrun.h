@@ -27,6 +27,9 @@ public:
     bool isExtracting() const { return m_isExtracting; }
     // Where each file's outcome goes; none by default.
     void setOutcomeSink(OutcomeSink *sink) { m_outcomes = sink; }
+    // Whether the last run that reached its files showed a range warning (and so appended no
+    // rows); the command line turns it into its exit status.
+    bool lastRunWarned() const { return m_lastRunWarned; }
 
     // The user's request to stop (Escape): the run ends after the file in hand, keeps the rows
     // of the files done and says where it stopped. Ignored while no run is going.
@@ -59,6 +62,7 @@ private:
     bool m_isExtracting = false;
     bool m_stopRequested = false;
     OutcomeSink *m_outcomes = nullptr;
+    bool m_lastRunWarned = false;
 };
 
 } // namespace corvane

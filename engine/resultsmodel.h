@@ -10,6 +10,8 @@
 
 namespace corvane {
 
+inline const QString kResultsHeader = QStringLiteral("Results");
+
 // Every row counts as checked.
 class ResultsModel : public TextListModel
 {

@@ -9,25 +9,32 @@
 
 namespace corvane {
 
-void ListView1_OLEDragDrop(Services &services, FileListModel &files, const QMimeData &data)
+void AppendPathsAndFolders(Services &services, FileListModel &files,
+                           const std::vector<QString> &paths, const QString &pattern,
+                           StepRunner &steps, int walkStep)
 {
-    StepRunner steps(services.dialogs, formLocation(QStringLiteral("ListView1_OLEDragDrop")));
     std::vector<QString> pending;
-    for (const QString &path : DroppedPaths(data)) {
+    for (const QString &path : paths) {
         if (!IsFolder(path)) {
-            pending.push_back(path); // a file is taken exactly as dropped, without any test
+            pending.push_back(path); // a file is taken exactly as given, without any test
             continue;
         }
-        // The walk yields: whatever was dropped before this folder is listed already by then.
+        // The walk yields: whatever came before this folder is listed already by then.
         files.append(std::exchange(pending, {}));
-        steps.step(100, [&] {
+        steps.step(walkStep, [&] {
             FolderList folders{path + kSep};
-            FolderScan scan(services, QStringLiteral("*.*"));
+            FolderScan scan(services, pattern);
             scan.walk(folders);
             scan.listFiles(folders, pending);
         });
     }
     files.append(std::move(pending));
+}
+
+void ListView1_OLEDragDrop(Services &services, FileListModel &files, const QMimeData &data)
+{
+    StepRunner steps(services.dialogs, formLocation(QStringLiteral("ListView1_OLEDragDrop")));
+    AppendPathsAndFolders(services, files, DroppedPaths(data), QStringLiteral("*.*"), steps, 100);
 }
 
 } // namespace corvane

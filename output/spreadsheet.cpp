@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
+#include <optional>
 
 namespace corvane {
 
@@ -41,12 +42,16 @@ QString saveNewWorkbook(QByteArrayView bytes, QString *failure)
     return path;
 }
 
-void showListAsWorkbook(const ListSource &list, Services &services, StepRunner &steps)
+namespace {
+
+// The list's workbook, or nothing after the problem was shown (step 114 for a failed build).
+std::optional<QByteArray> buildListWorkbook(const ListSource &list, Services &services,
+                                            StepRunner &steps)
 {
     const WorkbookPlan plan = planWorkbook(list);
     if (!plan.problem.isEmpty()) {
         services.message(plan.problem);
-        return;
+        return std::nullopt;
     }
     WorkbookBytes built;
     if (!steps.step(114, [&] {
@@ -54,16 +59,37 @@ void showListAsWorkbook(const ListSource &list, Services &services, StepRunner &
             if (!built.failure.isEmpty())
                 throw StepFailure(built.failure);
         }))
+        return std::nullopt;
+    return std::move(built.bytes);
+}
+
+} // namespace
+
+void showListAsWorkbook(const ListSource &list, Services &services, StepRunner &steps)
+{
+    const std::optional<QByteArray> bytes = buildListWorkbook(list, services, steps);
+    if (!bytes)
         return;
     steps.step(168, [&] {
         QString failure;
-        const QString path = saveNewWorkbook(built.bytes, &failure);
+        const QString path = saveNewWorkbook(*bytes, &failure);
         if (path.isEmpty())
             throw StepFailure(failure);
         if (!services.desktop.openPath(path))
             throw StepFailure(QStringLiteral("The workbook was saved as \"%1\", but no program "
                                              "could open it.")
                                   .arg(QDir::toNativeSeparators(path)));
+    });
+}
+
+bool saveListAsWorkbook(const ListSource &list, const QString &path, Services &services,
+                        StepRunner &steps)
+{
+    const std::optional<QByteArray> bytes = buildListWorkbook(list, services, steps);
+    return bytes && steps.step(168, [&] {
+        const QString failure = saveWholeFile(path, *bytes);
+        if (!failure.isEmpty())
+            throw StepFailure(failure);
     });
 }
 

@@ -48,7 +48,7 @@ void Form1::Form_Load()
     });
     steps.step(132, [this] { m_fileList.setHeaderText(QStringLiteral("Text File(s)")); });
     steps.step(134, [this] { ListView1->header()->resizeSection(0, twips(kColumnTwips)); });
-    steps.step(136, [this] { m_results.setHeaderText(QStringLiteral("Results")); });
+    steps.step(136, [this] { m_results.setHeaderText(kResultsHeader); });
     steps.step(138, [this] { ListView2->header()->resizeSection(0, twips(kColumnTwips)); });
     restoreOptions(steps);
     m_menus->restoreColumns();

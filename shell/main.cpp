@@ -1,3 +1,4 @@
+#include "batch/batchcommand.h"
 #include "platform/filesizesignal.h"
 #include "platform/qsettingsstore.h"
 #include "platform/qt/modalclose.h"
@@ -14,6 +15,9 @@
 int main(int argc, char *argv[])
 {
     corvane::ignoreFileSizeSignal();
+    // With arguments the program runs from a terminal or a script: no window, no display.
+    if (argc > 1)
+        return corvane::runBatch(argc, argv);
     QApplication app(argc, argv);
     using namespace corvane;
     QtDialogs dialogs;

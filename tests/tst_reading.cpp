@@ -6,6 +6,7 @@
 #include "engine/textreading.h"
 #include "platform/steps.h"
 #include "support/engine_fixtures.h"
+#include "support/run_tables.h"
 
 #include <QtTest>
 #include <sys/socket.h>
@@ -14,36 +15,7 @@
 #include <unistd.h>
 
 using namespace corvane;
-using corvane::test::writeFile;
-
-namespace {
-
-QString u(const char16_t *text)
-{
-    return QString::fromUtf16(text);
-}
-
-QByteArray utf16(const QString &text, bool bigEndian)
-{
-    QByteArray out;
-    for (QChar c : text) {
-        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
-        out += bigEndian ? QByteArray{&hi, 1} + QByteArray{&lo, 1}
-                         : QByteArray{&lo, 1} + QByteArray{&hi, 1};
-    }
-    return out;
-}
-
-QByteArray utf32(const QList<uint> &codes, bool bigEndian)
-{
-    QByteArray out;
-    for (uint c : codes)
-        for (int i = 0; i < 4; ++i)
-            out += char(c >> (bigEndian ? 24 - 8 * i : 8 * i));
-    return out;
-}
-
-} // namespace
+using namespace corvane::test;
 
 class tst_Reading : public QObject
 {
@@ -110,48 +82,8 @@ void tst_Reading::decoding_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
-    QTest::newRow("ASCII") << QByteArray("abc") << "abc";
-    QTest::newRow("UTF-8 without mark") << QByteArray("gr\xC3\xBC\xC3\x9F") << u(u"grüß");
-    QTest::newRow("Windows-1252 when not UTF-8") << QByteArray("\x80\x81\x8D\x8F\x90\x9D\x9F\xE4")
-                                                 << u(u"€\u0081\u008D\u008F\u0090\u009DŸä");
-    QTest::newRow("one bad byte makes all ANSI") << QByteArray("\xC3\xBC \xFF") << u(u"Ã¼ ÿ");
-    QTest::newRow("UTF-8 mark dropped") << QByteArray("\xEF\xBB\xBFgr\xC3\xBC") << u(u"grü");
-    QTest::newRow("UTF-8 mark, invalid byte") << QByteArray("\xEF\xBB\xBF"
-                                                            "a\xFFz")
-                                              << u(u"a\uFFFDz");
-    QTest::newRow("UTF-8 mark, cut at end") << QByteArray("\xEF\xBB\xBF"
-                                                          "a\xE2\x82")
-                                            << u(u"a\uFFFD");
-    QTest::newRow("UTF-8 mark, encoded surrogate")
-        << QByteArray("\xEF\xBB\xBF\xED\xA0\x80") << u(u"\uFFFD\uFFFD\uFFFD");
-    QTest::newRow("UTF-8 mark, four bytes")
-        << QByteArray("\xEF\xBB\xBF\xF0\x9F\x98\x80") << u(u"😀");
-    QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << "";
-    QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE") + utf16(u(u"a€\r\nb"), false)
-                               << u(u"a€\r\nb");
-    QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF") + utf16(u(u"a€b"), true) << u(u"a€b");
-    QTest::newRow("UTF-16 odd byte") << QByteArray("\xFF\xFE"
-                                                   "a\x00z",
-                                                   5)
-                                     << u(u"a\uFFFD");
-    QTest::newRow("UTF-16 lone high surrogate") << QByteArray("\xFF\xFE\x00\xD8"
-                                                              "a\x00",
-                                                              6)
-                                                << u(u"\uFFFDa");
-    QTest::newRow("UTF-16 lone low surrogate") << QByteArray("\xFF\xFE\x00\xDC", 4) << u(u"\uFFFD");
-    QTest::newRow("UTF-16 pair") << QByteArray("\xFF\xFE=\xD8\x00\xDE", 6) << u(u"😀");
-    QTest::newRow("UTF-32 LE") << QByteArray("\xFF\xFE\x00\x00", 4) + utf32({'a', 0x1F600}, false)
-                               << u(u"a😀");
-    QTest::newRow("UTF-32 BE") << QByteArray("\x00\x00\xFE\xFF", 4) + utf32({'a', 0xE4}, true)
-                               << u(u"aä");
-    QTest::newRow("UTF-32 out of range")
-        << QByteArray("\xFF\xFE\x00\x00", 4) + utf32({0x110000, 0xD800}, false)
-        << u(u"\uFFFD\uFFFD");
-    QTest::newRow("UTF-32 cut unit") << QByteArray("\xFF\xFE\x00\x00"
-                                                   "a\x00",
-                                                   6)
-                                     << u(u"\uFFFD");
-    QTest::newRow("NUL bytes") << QByteArray(3, '\0') << QString(3, QChar(0));
+    for (const DecodingCase &c : decodingCases())
+        QTest::newRow(c.name) << c.bytes << c.text;
 }
 
 void tst_Reading::decoding()
@@ -206,19 +138,8 @@ void tst_Reading::readings_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("searchLines"); // ReadFileLines
     QTest::addColumn<QStringList>("splitLines");  // SplitTextToLines of the text
-    QTest::newRow("empty file") << QByteArray() << QStringList{""} << QStringList{};
-    QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QStringList{} << QStringList{};
-    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"}
-                           << QStringList{"a", "b", ""};
-    QTest::newRow("LF only") << QByteArray("a\nb") << QStringList{"a", "b"}
-                             << QStringList{"a", "b"};
-    QTest::newRow("lone CR stays")
-        << QByteArray("a\rb\n") << QStringList{"a\rb"} << QStringList{"a\rb", ""};
-    QTest::newRow("UTF-8 mark, LF") << QByteArray("\xEF\xBB\xBFx\ny\r\n")
-                                    << QStringList{"x", "y", ""} << QStringList{"x", "y", ""};
-    QTest::newRow("UTF-16 LE lines")
-        << QByteArray("\xFF\xFE") + utf16(QStringLiteral("p\r\nq"), false) << QStringList{"p", "q"}
-        << QStringList{"p", "q"};
+    for (const ReadingCase &c : readingCases())
+        QTest::newRow(c.name) << c.bytes << c.searchLines << c.splitLines;
 }
 
 void tst_Reading::readings()

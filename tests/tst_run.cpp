@@ -1,6 +1,7 @@
 // The extraction run ("Start Extracting"): steps, messages, warnings, rows and bad input.
 #include "platform/steps.h"
 #include "support/engine_fixtures.h"
+#include "support/run_tables.h"
 
 #include <QtTest>
 #include <sys/stat.h>
@@ -19,19 +20,7 @@ QString report(const QString &description, int step)
         description, location(QStringLiteral("Form1"), QStringLiteral("PushButton3_Click")), step);
 }
 
-struct Options
-{
-    bool byText = true;
-    QString find = QStringLiteral("beta");
-    QString line = QStringLiteral("1");
-    QString above = QStringLiteral("1");
-    QString below = QStringLiteral("1");
-    int include = 1;
-};
-
 } // namespace
-
-Q_DECLARE_METATYPE(Options)
 
 class tst_Run : public QObject
 {
@@ -74,109 +63,25 @@ QStringList tst_Run::files(const QStringList &contents)
     return paths;
 }
 
-static void apply(RunFixture &f, const Options &o)
-{
-    f.options.findByText = o.byText;
-    f.options.find = o.find;
-    f.options.line = o.line;
-    f.options.above = o.above;
-    f.options.below = o.below;
-    f.options.include = o.include;
-}
-
 void tst_Run::extracts_data()
 {
     QTest::addColumn<QStringList>("contents");
-    QTest::addColumn<Options>("options");
+    QTest::addColumn<PlainOptions>("options");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("messages");
-    const QStringList done{"Done."};
-    const QStringList nothing{"Nothing was extracted.", "Done."};
-    Options o;
-    QTest::newRow("first hit, case ignored")
-        << QStringList{kFourLines} << o << QStringList{"alpha", "Beta", "gamma", ""} << done;
-    o.include = 0;
-    QTest::newRow("include off") << QStringList{kFourLines} << o
-                                 << QStringList{"alpha", "gamma", ""} << done;
-    o = Options();
-    o.find = QStringLiteral("needle");
-    o.above = QStringLiteral("5");
-    o.below = QStringLiteral("10");
-    QTest::newRow("A and B lowered by text") << QStringList{"x1\r\nNEEDLE\r\nx3\r\nx4"} << o
-                                             << QStringList{"x1", "NEEDLE", "x3", "x4", ""} << done;
-    QTest::newRow("LF-only file like CR LF") << QStringList{"x1\nneedle\nx3\n"} << o
-                                             << QStringList{"x1", "needle", "x3", "", ""} << done;
-    o.above = QStringLiteral("0");
-    o.below = QStringLiteral("0");
-    QTest::newRow("UTF-8 mark: decoded, mark dropped")
-        << QStringList{QString::fromUtf8("\xEF\xBB\xBFgrüß needle")} << o
-        << QStringList{QString::fromUtf8("grüß needle"), ""} << done;
-    QTest::newRow("files in list order, nothing between")
-        << QStringList{"needle a", "b\nneedle b"} << o << QStringList{"needle a", "needle b", ""}
-        << done;
-    o.include = 0;
-    QTest::newRow("A = B = 0, include off")
-        << QStringList{"needle"} << o << QStringList{} << nothing;
-    o = Options();
-    o.find.clear();
-    QTest::newRow("empty search text") << QStringList{kFourLines} << o << QStringList{} << nothing;
-    o = Options();
-    o.byText = false;
-    o.line = QStringLiteral("3");
-    o.above = QStringLiteral("3");
-    QTest::newRow("line: A reaches above line 1")
-        << QStringList{kFourLines} << o << QStringList{}
-        << QStringList{"f1.txt Number of lines above is 3 which is greater than the starting line "
-                       "of 3. Please correct.",
-                       "Done."};
-    o.line = QStringLiteral("5");
-    o.above = QStringLiteral("1");
-    o.below = QStringLiteral("0");
-    QTest::newRow("line: past the end, two warnings")
-        << QStringList{"a\r\nb\r\nc"} << o << QStringList{}
-        << QStringList{"f1.txt You are starting at line 5 but the total number of lines is 3. "
-                       "Please correct",
-                       "f1.txt You are looking to extract (below) lines 5 to 5 but there are only "
-                       "3 lines in the file.",
-                       "Nothing was extracted.", "Done."};
-    o.line = QStringLiteral("2");
-    o.below = QStringLiteral("5");
-    QTest::newRow("line: below past the end")
-        << QStringList{"a\nb\nc"} << o << QStringList{}
-        << QStringList{"f1.txt You are looking to extract (below) lines 2 to 7 but there are only "
-                       "3 lines in the file.",
-                       "Done."};
-    o.below = QStringLiteral("1");
-    QTest::newRow("line: a warning for the second file keeps the first out")
-        << QStringList{"a\nb\nc", "a"} << o << QStringList{}
-        << QStringList{"f2.txt You are starting at line 2 but the total number of lines is 1. "
-                       "Please correct",
-                       "f2.txt You are looking to extract (below) lines 2 to 3 but there are only "
-                       "1 lines in the file.",
-                       "Done."};
-    QTest::newRow("line: window inside")
-        << QStringList{"a\nb\nc"} << o << QStringList{"a", "b", "c", ""} << done;
-    QTest::newRow("line: B reaches the empty last line")
-        << QStringList{"a\r\nb\r\n"} << o << QStringList{"a", "b", "", ""} << done;
-    o.line = QStringLiteral("2.5");
-    QTest::newRow("line: 2.5 is 2")
-        << QStringList{"a\nb\nc"} << o << QStringList{"a", "b", "c", ""} << done;
-    for (const char *line : {"0", "-1"}) {
-        o.line = QString::fromLatin1(line);
-        QTest::newRow(qPrintable(QStringLiteral("line %1 skips every file").arg(o.line)))
-            << QStringList{"a\nb"} << o << QStringList{} << nothing;
-    }
+    for (const RunCase &c : extractionCases())
+        QTest::newRow(c.name.constData()) << c.contents << c.options << c.rows << c.messages;
 }
 
 void tst_Run::extracts()
 {
     QFETCH(QStringList, contents);
-    QFETCH(Options, options);
+    QFETCH(PlainOptions, options);
     QFETCH(QStringList, rows);
     QFETCH(QStringList, messages);
     RunFixture f;
     f.files.paths = files(contents);
-    apply(f, options);
+    f.options = options;
     f.run.PushButton3_Click();
     QCOMPARE(f.messages(), messages);
     QCOMPARE(f.rows(), rows);
@@ -483,11 +388,11 @@ void tst_Run::sameFailureReportedOncePerRun()
 
 void tst_Run::stopEndsAfterTheFileInHand_data()
 {
-    QTest::addColumn<Options>("options");
+    QTest::addColumn<PlainOptions>("options");
     QTest::addColumn<int>("stopAt"); // the yield (1-based) at which Escape arrives
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("messages");
-    Options o;
+    PlainOptions o = tableOptions();
     o.find = QStringLiteral("needle");
     o.above = o.below = QStringLiteral("0");
     QTest::newRow("rows of the files done and the run's empty row")
@@ -501,8 +406,8 @@ void tst_Run::stopEndsAfterTheFileInHand_data()
     o.find = QStringLiteral("nowhere");
     QTest::newRow("nothing extracted: only where it stopped")
         << o << 2 << QStringList{} << QStringList{"Stopped after 2 of 4 files."};
-    o = Options();
-    o.byText = false;
+    o = tableOptions();
+    o.findByText = false;
     o.line = QStringLiteral("1");
     o.above = QStringLiteral("0");
     o.below = QStringLiteral("1");
@@ -518,13 +423,13 @@ void tst_Run::stopEndsAfterTheFileInHand_data()
 
 void tst_Run::stopEndsAfterTheFileInHand()
 {
-    QFETCH(Options, options);
+    QFETCH(PlainOptions, options);
     QFETCH(int, stopAt);
     QFETCH(QStringList, rows);
     QFETCH(QStringList, messages);
     RunFixture f;
     f.files.paths = files({"needle 1", "needle 2", "needle 3", "needle 4"});
-    apply(f, options);
+    f.options = options;
     f.fake.pump.onYield = [&] {
         if (f.fake.pump.count == stopAt)
             f.run.requestStop();

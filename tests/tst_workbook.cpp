@@ -7,6 +7,7 @@
 #include "output/workbookcheck.h"
 #include "support/columns_fixture.h"
 #include "support/fakes.h"
+#include "support/office.h"
 #include "support/output_csv.h"
 #include "support/output_table.h"
 
@@ -282,8 +283,7 @@ void tst_Workbook::workbookThatCannotBeOpenedIsReported()
 
 void tst_Workbook::spreadsheetProgramReadsTheCells()
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
+    if (test::officeProgram().isEmpty())
         QSKIP("LibreOffice (libreoffice-calc-nogui) is not installed");
 
     // The results list through the command.
@@ -314,20 +314,9 @@ void tst_Workbook::spreadsheetProgramReadsTheCells()
     }
     QFile::copy(m_fake->desktop.opened[0], work.filePath("results.xlsx"));
 
-    QProcess office;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", work.filePath("home"));
-    office.setProcessEnvironment(env);
-    office.start(soffice, {"--headless", "--norestore",
-                           "-env:UserInstallation=file://" + work.filePath("profile"),
-                           "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir",
-                           work.filePath("csv"), work.filePath("results.xlsx"), generic});
-    QVERIFY(office.waitForStarted());
-    if (!office.waitForFinished(180000)) {
-        office.kill();
-        QFAIL("LibreOffice did not finish within three minutes");
-    }
-    QCOMPARE(office.exitCode(), 0);
+    const QString failure =
+        test::convertToCsv({work.filePath("results.xlsx"), generic}, work.path());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     const auto cells = [&](const char *name) {
         return test::parseCsv(QString::fromUtf8(readAll(work.filePath("csv/") + name)));

@@ -1,0 +1,195 @@
+#include "batch/batchcommand.h"
+
+#include "batch/commandline.h"
+#include "batch/inputlist.h"
+#include "batch/messagelines.h"
+#include "batch/progressline.h"
+#include "batch/rowstream.h"
+#include "engine/extractionrun.h"
+#include "engine/resultsmodel.h"
+#include "filelist/commands.h"
+#include "filelist/filelistmodel.h"
+#include "output/alignedtext.h"
+#include "output/listsource.h"
+#include "output/savefile.h"
+#include "output/spreadsheet.h"
+#include "platform/headless.h"
+#include "platform/services.h"
+#include "platform/steps.h"
+#include "platform/terminal.h"
+
+#include <QCoreApplication>
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+int badArguments(const QString &problem)
+{
+    printMessageLine(problem);
+    QString failure;
+    writeAll(kStdErr,
+             (commandLineUsage() + QStringLiteral("\nTry 'corvane --help' for more information.\n"))
+                 .toUtf8(),
+             &failure);
+    return kStatusBadInput;
+}
+
+class BatchCommand
+{
+public:
+    explicit BatchCommand(const BatchOptions &options)
+        : m_options(options), m_progressLine(m_files.rows()),
+          m_showProgress(!options.quiet && isTerminal(kStdErr)),
+          m_services{m_dialogs,
+                     m_pump,
+                     m_pointer,
+                     m_showProgress ? static_cast<ProgressBar &>(m_progressLine) : m_plainProgress,
+                     m_clipboard,
+                     m_desktop,
+                     m_settings,
+                     QCoreApplication::applicationDirPath()}
+    {
+        m_results.setHeaderText(kResultsHeader);
+        if (m_showProgress)
+            m_dialogs.beforeLine = [this] { m_progressLine.clear(); };
+    }
+
+    int run();
+
+private:
+    int gatherInputs();
+    int checkOutputs();
+    int extract();
+    int writeOutputs();
+
+    const BatchOptions &m_options;
+    FileListModel m_files;
+    ResultsModel m_results;
+    MessageLineDialogs m_dialogs;
+    CountingEventPump m_pump; // without a window a yield has nothing to process
+    PlainWindowPointer m_pointer;
+    PlainProgressBar m_plainProgress;
+    ProgressLine m_progressLine;
+    bool m_showProgress;
+    NullClipboard m_clipboard;
+    NullDesktop m_desktop;
+    MemorySettingsStore m_settings;
+    Services m_services;
+};
+
+int BatchCommand::run()
+{
+    if (const int status = gatherInputs())
+        return status;
+    if (const int status = checkOutputs())
+        return status;
+    const int extracted = extract();
+    return std::max(extracted, writeOutputs());
+}
+
+int BatchCommand::gatherInputs()
+{
+    std::vector<QString> paths(m_options.paths.begin(), m_options.paths.end());
+    if (!m_options.filesFrom.isEmpty()) {
+        const QString problem = readInputList(m_options.filesFrom, m_options.nulSeparated, paths);
+        if (!problem.isEmpty())
+            return badArguments(problem);
+    }
+    // Folders are listed as "Add All File(s) In Folder" lists them.
+    StepRunner steps(m_dialogs, formLocation(QStringLiteral("PushButton1_Click")));
+    AppendPathsAndFolders(m_services, m_files, paths, QStringLiteral("*.") + m_options.extension,
+                          steps, 114);
+    if (m_files.count() == 0)
+        return badArguments(QStringLiteral("No files added."));
+    return kStatusRows;
+}
+
+// A file that cannot be written is found before the run, not after it; the trial leaves
+// nothing behind.
+int BatchCommand::checkOutputs()
+{
+    for (const QString &path : {m_options.saveText, m_options.workbook}) {
+        if (path.isEmpty())
+            continue;
+        CheckedSaveFile trial(path);
+        if (!trial.open()) {
+            printMessageLine(trial.failure());
+            return kStatusWriteFailed;
+        }
+    }
+    return kStatusRows;
+}
+
+int BatchCommand::extract()
+{
+    ExtractionRun run(m_services, m_files, m_options.run, m_results);
+    run.PushButton3_Click();
+    m_progressLine.clear();
+    if (m_dialogs.errorReports > 0)
+        return kStatusBadInput;
+    if (run.lastRunWarned())
+        return kStatusWarning;
+    return m_results.count() == 0 ? kStatusNothing : kStatusRows;
+}
+
+int BatchCommand::writeOutputs()
+{
+    bool written = true;
+    if (!m_options.saveText.isEmpty())
+        written = SaveListviewProperlySpaced(ResultsListSource(m_results), m_options.saveText,
+                                             nullptr, m_pump, m_dialogs) &&
+                  written;
+    if (!m_options.workbook.isEmpty()) {
+        StepRunner steps(m_dialogs, formLocation(QStringLiteral("PushButton12_Click")));
+        written = saveListAsWorkbook(ResultsListSource(m_results), m_options.workbook, m_services,
+                                     steps) &&
+                  written;
+    }
+    if (m_options.saveText.isEmpty() && m_options.workbook.isEmpty()) {
+        RowStream stream(m_options.crlf);
+        const std::vector<QString> &rows = m_results.rows();
+        // The run's last row is the empty one that ends it.
+        const size_t count = rows.size() - (m_options.runEnd || rows.empty() ? 0 : 1);
+        for (size_t i = 0; i < count && stream.append(rows[i]); ++i) {
+        }
+        written = stream.finish();
+        if (!stream.failure().isEmpty())
+            printMessageLine(stream.failure());
+    }
+    return written ? kStatusRows : kStatusWriteFailed;
+}
+
+} // namespace
+
+int runBatch(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    ignoreBrokenPipe();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        arguments << utf8.decode(QByteArrayView(argv[i]));
+        if (utf8.hasError())
+            return badArguments(QStringLiteral("Argument %1 is not valid UTF-8.").arg(i));
+    }
+    const ParsedCommand parsed = parseCommandLine(arguments);
+    QString failure;
+    switch (parsed.kind) {
+    case ParsedCommand::Kind::Help:
+        writeAll(kStdOut, commandLineHelp().toUtf8(), &failure);
+        return kStatusRows;
+    case ParsedCommand::Kind::Version:
+        writeAll(kStdOut, (commandLineVersion() + u'\n').toUtf8(), &failure);
+        return kStatusRows;
+    case ParsedCommand::Kind::Bad:
+        return badArguments(parsed.problem);
+    case ParsedCommand::Kind::Run:
+        break;
+    }
+    return BatchCommand(parsed.options).run();
+}
+
+} // namespace corvane

@@ -1,0 +1,194 @@
+#include "batch/commandline.h"
+
+#include "platform/numeric.h"
+#include "platform/steps.h"
+
+#include <QCommandLineParser>
+
+namespace corvane {
+
+namespace {
+
+const QString kProgram = QStringLiteral("corvane");
+
+struct Spec
+{
+    QStringList names;
+    const char *valueName; // nullptr for a switch
+    const char *description;
+};
+
+// The options in the order --help shows them.
+const Spec kSpecs[] = {
+    {{"find"},
+     "TEXT",
+     "Take the first line of each file that contains TEXT (letter case ignored)."},
+    {{"line"}, "N", "Take line N of each file."},
+    {{"B", "above"}, "A", "Lines above the hit line (default 1)."},
+    {{"A", "below"}, "B", "Lines below the hit line (default 0)."},
+    {{"include"}, nullptr, "Take the hit line itself (the default)."},
+    {{"no-include"}, nullptr, "Leave the hit line out."},
+    {{"files-from"}, "LIST", "Read input paths from LIST, one a line; - is standard input."},
+    {{"0", "null"}, nullptr, "The paths in LIST end in a NUL byte instead of a line break."},
+    {{"ext"}, "EXT", "A folder input adds its files named *.EXT, sub-folders too (default *)."},
+    {{"crlf"}, nullptr, "End the rows on standard output in CR LF instead of LF."},
+    {{"save-text"}, "FILE", "Write the rows as an aligned text file instead of standard output."},
+    {{"workbook"}, "FILE", "Write the rows as an .xlsx workbook instead of standard output."},
+    {{"no-run-end"},
+     nullptr,
+     "Leave out the empty row that ends the run on standard output, so that the outputs of "
+     "runs over consecutive parts of one list join into the output of one run."},
+    {{"q", "quiet"}, nullptr, "No progress line on standard error."},
+    {{"h", "help"}, nullptr, "Show this help and exit."},
+    {{"V", "version"}, nullptr, "Show the version and exit."},
+};
+
+void addOptions(QCommandLineParser &parser)
+{
+    for (const Spec &spec : kSpecs) {
+        QCommandLineOption option(spec.names, QString::fromUtf8(spec.description));
+        if (spec.valueName)
+            option.setValueName(QString::fromLatin1(spec.valueName));
+        parser.addOption(option);
+    }
+    parser.addPositionalArgument(QStringLiteral("PATH"),
+                                 QStringLiteral("A file to read, or a folder whose files to read."),
+                                 QStringLiteral("[PATH...]"));
+}
+
+// The last of the given switches on the command line, or the empty text.
+QString lastOf(const QCommandLineParser &parser, const QStringList &names)
+{
+    const QStringList given = parser.optionNames();
+    for (auto it = given.crbegin(); it != given.crend(); ++it)
+        if (names.contains(*it))
+            return *it;
+    return QString();
+}
+
+// A count or line number the run can convert: a number that fits 32 bits.
+bool isWholeNumber(const QString &text)
+{
+    if (!isNumeric(text))
+        return false;
+    try {
+        toInt32(text);
+        return true;
+    } catch (const StepFailure &) {
+        return false;
+    }
+}
+
+QString checkNumbers(const PlainOptions &run)
+{
+    // The window's own words for counts that are not numbers.
+    if (!isNumeric(run.above) || !isNumeric(run.below))
+        return QStringLiteral("You must use numbers for A and B.");
+    for (const QString &count : {run.above, run.below})
+        if (!isWholeNumber(count))
+            return QStringLiteral("%1 is not a count of lines from -2147483648 to 2147483647.")
+                .arg(count);
+    if (!run.findByText && !isWholeNumber(run.line))
+        return QStringLiteral("%1 is not a line number from -2147483648 to 2147483647.")
+            .arg(run.line);
+    return QString();
+}
+
+ParsedCommand bad(const QString &problem)
+{
+    ParsedCommand parsed;
+    parsed.kind = ParsedCommand::Kind::Bad;
+    parsed.problem = problem;
+    return parsed;
+}
+
+} // namespace
+
+ParsedCommand parseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    addOptions(parser);
+    if (!parser.parse(QStringList{kProgram} + arguments))
+        return bad(parser.errorText());
+    ParsedCommand parsed;
+    if (parser.isSet(QStringLiteral("help"))) {
+        parsed.kind = ParsedCommand::Kind::Help;
+        return parsed;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        parsed.kind = ParsedCommand::Kind::Version;
+        return parsed;
+    }
+    BatchOptions &o = parsed.options;
+    const bool find = parser.isSet(QStringLiteral("find"));
+    const bool line = parser.isSet(QStringLiteral("line"));
+    if (find && line)
+        return bad(QStringLiteral("--find and --line cannot be used together."));
+    if (!find && !line)
+        return bad(QStringLiteral("Say what to look for: --find TEXT or --line N."));
+    o.run.findByText = find;
+    o.run.find = find ? parser.value(QStringLiteral("find")) : QString();
+    o.run.line = line ? parser.value(QStringLiteral("line")) : QString();
+    o.run.above = parser.isSet(QStringLiteral("above")) ? parser.value(QStringLiteral("above"))
+                                                        : QStringLiteral("1");
+    o.run.below = parser.isSet(QStringLiteral("below")) ? parser.value(QStringLiteral("below"))
+                                                        : QStringLiteral("0");
+    o.run.include = lastOf(parser, {QStringLiteral("include"), QStringLiteral("no-include")}) ==
+                            QLatin1String("no-include")
+                        ? 0
+                        : 1;
+    const QString numbers = checkNumbers(o.run);
+    if (!numbers.isEmpty())
+        return bad(numbers);
+    o.paths = parser.positionalArguments();
+    o.filesFrom = parser.value(QStringLiteral("files-from"));
+    o.nulSeparated = parser.isSet(QStringLiteral("null"));
+    if (o.nulSeparated && o.filesFrom.isEmpty())
+        return bad(QStringLiteral("-0 describes the list of --files-from, and none was given."));
+    if (parser.isSet(QStringLiteral("ext")))
+        o.extension = parser.value(QStringLiteral("ext"));
+    if (o.extension.isEmpty())
+        return bad(QStringLiteral("--ext needs an extension, or * for all files."));
+    o.crlf = parser.isSet(QStringLiteral("crlf"));
+    o.saveText = parser.value(QStringLiteral("save-text"));
+    o.workbook = parser.value(QStringLiteral("workbook"));
+    for (const QString &output : {QStringLiteral("save-text"), QStringLiteral("workbook")})
+        if (parser.isSet(output) && parser.value(output).isEmpty())
+            return bad(QStringLiteral("--%1 needs a file name.").arg(output));
+    o.runEnd = !parser.isSet(QStringLiteral("no-run-end"));
+    o.quiet = parser.isSet(QStringLiteral("quiet"));
+    parsed.kind = ParsedCommand::Kind::Run;
+    return parsed;
+}
+
+QString commandLineUsage()
+{
+    return QStringLiteral("Usage: corvane (--find TEXT | --line N) [OPTION...] [PATH...]");
+}
+
+QString commandLineHelp()
+{
+    QCommandLineParser parser;
+    addOptions(parser);
+    parser.setApplicationDescription(QStringLiteral(
+        "\nWithout arguments Corvane opens its window. With arguments it runs the window's\n"
+        "extraction without a window: it finds one hit line in every file (the first line\n"
+        "holding TEXT, or line N), takes the lines above and below it, and writes them to\n"
+        "standard output, one row a line, ending with an empty row.\n\n"
+        "Messages go to standard error, one line each, beginning 'corvane: '.\n"
+        "Exit status: 0 rows extracted; 1 nothing extracted; 2 a range warning (no rows\n"
+        "written); 3 bad arguments or input, or a file that could not be read; 4 an output\n"
+        "could not be written. See man corvane."));
+    QString text = parser.helpText();
+    // Qt's first line names the program as it was called; ours shows the required choice.
+    text.replace(0, text.indexOf(u'\n'), commandLineUsage());
+    return text;
+}
+
+QString commandLineVersion()
+{
+    return kProgram + QLatin1Char(' ') + QStringLiteral(CORVANE_VERSION);
+}
+
+} // namespace corvane

@@ -1,0 +1,100 @@
+#include "batch/inputlist.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvane {
+
+namespace {
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Reads the whole stream; the empty text, or why it failed.
+QString readAllFrom(int fd, QByteArray &bytes)
+{
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got == 0)
+            return QString();
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return systemError();
+        bytes.append(chunk, got);
+    }
+}
+
+QString readListBytes(const QString &list, QByteArray &bytes)
+{
+    if (list == QLatin1String("-"))
+        return readAllFrom(STDIN_FILENO, bytes);
+    const QByteArray name = QFile::encodeName(list);
+    struct stat info
+    {
+    };
+    if (::stat(name.constData(), &info) != 0)
+        return systemError();
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("is a folder, not a list of paths");
+    // Opening a FIFO waits for a writer unless it is opened without blocking; the reads below
+    // block again, and see the end at once when there is no writer.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return systemError();
+    const int flags = ::fcntl(fd, F_GETFL);
+    QString problem;
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        problem = systemError();
+    else
+        problem = readAllFrom(fd, bytes);
+    ::close(fd);
+    return problem;
+}
+
+} // namespace
+
+QString readInputList(const QString &list, bool nulSeparated, std::vector<QString> &paths)
+{
+    const QString shown = list == QLatin1String("-") ? QStringLiteral("standard input") : list;
+    QByteArray bytes;
+    const QString failure = readListBytes(list, bytes);
+    if (!failure.isEmpty())
+        return shown + QStringLiteral(": ") + failure;
+    const char separator = nulSeparated ? '\0' : '\n';
+    const QString unit = nulSeparated ? QStringLiteral("path") : QStringLiteral("line");
+    qsizetype number = 0;
+    for (qsizetype at = 0; at < bytes.size();) {
+        qsizetype end = bytes.indexOf(separator, at);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView entry(bytes.constData() + at, end - at);
+        at = end + 1;
+        ++number;
+        if (!nulSeparated && entry.endsWith('\r'))
+            entry.chop(1);
+        if (entry.isEmpty())
+            continue;
+        if (!nulSeparated && entry.contains('\0'))
+            return QStringLiteral("%1: line %2 holds a NUL byte; a list of NUL-separated paths "
+                                  "needs -0.")
+                .arg(shown)
+                .arg(number);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString path = utf8.decode(entry);
+        if (utf8.hasError())
+            return QStringLiteral("%1: %2 %3 is not valid UTF-8.").arg(shown, unit).arg(number);
+        paths.push_back(std::move(path));
+    }
+    return QString();
+}
+
+} // namespace corvane

@@ -1,0 +1,69 @@
+#include "batch/progressline.h"
+
+#include "batch/messagelines.h"
+#include "platform/terminal.h"
+
+#include <QFileInfo>
+#include <QtMath>
+
+namespace corvane {
+
+namespace {
+
+const QString kProcessing = QStringLiteral("Processing: ");
+constexpr qint64 kRedrawMs = 100;
+
+} // namespace
+
+ProgressLine::ProgressLine(const std::vector<QString> &paths) : m_paths(paths) {}
+
+void ProgressLine::setValue(double value)
+{
+    m_value = value;
+    if (!m_started.isValid())
+        m_started.start(); // the speed counts from the first file on
+    // The run sets the share of files begun, counting the current one.
+    m_begun = qRound64(value * double(m_paths.size()) / 100.0);
+}
+
+void ProgressLine::setText(const QString &text)
+{
+    m_text = text;
+    if (!text.startsWith(kProcessing))
+        return;
+    if (m_lastDraw.isValid() && m_lastDraw.elapsed() < kRedrawMs)
+        return;
+    m_lastDraw.start();
+    draw();
+}
+
+void ProgressLine::draw()
+{
+    const qsizetype done = std::clamp<qsizetype>(m_begun - 1, 0, qsizetype(m_paths.size()));
+    for (; m_weighed < done; ++m_weighed)
+        m_bytesDone += QFileInfo(m_paths[size_t(m_weighed)]).size();
+    const double seconds = std::max(double(m_started.nsecsElapsed()) / 1e9, 1e-3);
+    QString line = QStringLiteral("%1/%2 files, %3 MB/s, %4")
+                       .arg(done)
+                       .arg(m_paths.size())
+                       .arg(double(m_bytesDone) / 1e6 / seconds, 0, 'f', 1)
+                       .arg(printableText(m_text.mid(kProcessing.size())));
+    // A line wider than the terminal would wrap, and the carriage return could not erase it.
+    const int columns = terminalColumns(kStdErr);
+    if (columns > 1 && line.size() >= columns)
+        line.truncate(columns - 1);
+    QString failure;
+    writeAll(kStdErr, (QStringLiteral("\r\x1b[K") + line).toUtf8(), &failure);
+    m_shown = true;
+}
+
+void ProgressLine::clear()
+{
+    if (!m_shown)
+        return;
+    QString failure;
+    writeAll(kStdErr, QByteArrayView("\r\x1b[K"), &failure);
+    m_shown = false;
+}
+
+} // namespace corvane

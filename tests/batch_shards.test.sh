@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The command line as a Unix tool: a list split into four shards and run through GNU parallel
+# joins into one run's output byte for byte (lists of lines and NUL-separated lists); a reader
+# that stops early ends the run quietly; the progress line shows only on a terminal.
+set -euo pipefail
+corvane="${CORVANE_BUILD_DIR:?}/corvane"
+work=$(mktemp -d /tmp/corvane-batch.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+command -v parallel >/dev/null || fail "GNU parallel is missing (bash scripts/install-deps.sh test)"
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+# 203 files of random lines in three encodings, about a third with the needle, some names
+# with blanks and one with a line break (only a NUL-separated list can carry that one).
+python3 - "$work/files" <<'PY'
+import os, random, sys
+random.seed(13)
+root = sys.argv[1]
+words = ["alpha", "Beta", "gamma", "needle", "NEEDLE here", "", "grüß", "tab\there"]
+for i in range(203):
+    folder = os.path.join(root, "part %d" % (i % 7))
+    os.makedirs(folder, exist_ok=True)
+    name = "file %03d.txt" % i if i != 101 else "line\nbreak.txt"
+    lines = [random.choice(words[:3] + words[5:]) for _ in range(random.randint(0, 40))]
+    if i % 3 == 0 and lines:
+        lines[random.randrange(len(lines))] = random.choice(words[3:5])
+    text = random.choice(["\n", "\r\n"]).join(lines)
+    data = text.encode("utf-8")
+    if i % 5 == 1:
+        data = b"\xff\xfe" + text.encode("utf-16-le")
+    elif i % 5 == 2:
+        data = b"\xef\xbb\xbf" + data
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+PY
+find "$work/files" -type f ! -name 'line*' -print | LC_ALL=C sort > "$work/list"
+find "$work/files" -type f -print0 | LC_ALL=C sort -z > "$work/list0"
+options=(--find needle --above 2 --below 1)
+
+shards() { # list, per-shard count, extra options...
+  local list=$1 per=$2; shift 2
+  parallel --pipe -N "$per" --keep-order -j 4 "$@" -- \
+    "$corvane" "${options[@]}" --quiet --no-run-end --files-from -
+}
+
+# Lines.
+"$corvane" "${options[@]}" --files-from "$work/list" > "$work/one" 2> "$work/one.err" \
+  || fail "one run: status $?"
+[ "$(cat "$work/one.err")" = "corvane: Done." ] || fail "one run's messages: $(cat "$work/one.err")"
+[ -s "$work/one" ] || fail "one run extracted nothing"
+count=$(wc -l < "$work/list")
+per=$(( (count + 3) / 4 ))
+jobs=$(parallel --pipe -N "$per" -j 4 -- wc -l < "$work/list" | wc -l)
+[ "$jobs" -eq 4 ] || fail "the list went to $jobs shards, not 4"
+{ shards "$work/list" "$per" < "$work/list"; echo; } > "$work/joined" 2> "$work/joined.err"
+cmp "$work/one" "$work/joined" || fail "four joined shards differ from one run"
+[ "$(grep -c '^corvane: Done\.$' "$work/joined.err")" -eq 4 ] || fail "shard messages: $(cat "$work/joined.err")"
+
+# NUL-separated, with the name that holds a line break.
+"$corvane" "${options[@]}" -0 --files-from "$work/list0" > "$work/one0" 2>/dev/null \
+  || fail "one NUL run: status $?"
+grep -q needle "$work/one0" || fail "NUL run extracted nothing"
+count0=$(tr -cd '\0' < "$work/list0" | wc -c)
+{
+  parallel --pipe -N "$(( (count0 + 3) / 4 ))" --recend '\0' --keep-order -j 4 -- \
+    "$corvane" "${options[@]}" --quiet --no-run-end -0 --files-from - < "$work/list0"
+  echo
+} > "$work/joined0" 2>/dev/null
+cmp "$work/one0" "$work/joined0" || fail "four joined NUL shards differ from one run"
+
+# A reader that stops early: no message about it, and the run's own status.
+python3 -c 'import sys; sys.stdout.write("x\n" * 300000)' > "$work/long.txt"
+set +o pipefail
+"$corvane" --line 1 --above 0 --below 299999 "$work/long.txt" 2> "$work/pipe.err" | head -n 1 \
+  > /dev/null
+status=${PIPESTATUS[0]}
+set -o pipefail
+[ "$status" -eq 0 ] || fail "closed pipe: status $status"
+[ "$(cat "$work/pipe.err")" = "corvane: Done." ] || fail "closed pipe said: $(cat "$work/pipe.err")"
+
+# The progress line: on a terminal only, erased before the next message, never with --quiet.
+script -qec "'$corvane' --find needle --files-from '$work/list' --save-text '$work/t.txt'" \
+  /dev/null > "$work/tty" || fail "run on a terminal: status $?"
+grep -q 'files, [0-9.]* MB/s, ' "$work/tty" || fail "no progress line on a terminal"
+grep -q $'\r\e\\[Kcorvane: Done\.' "$work/tty" || fail "the progress line was not erased"
+script -qec "'$corvane' --quiet --find needle --files-from '$work/list' --save-text '$work/t.txt'" \
+  /dev/null > "$work/tty" || fail "quiet run on a terminal: status $?"
+! grep -q 'MB/s' "$work/tty" || fail "progress line despite --quiet"
+"$corvane" --find needle --files-from "$work/list" --save-text "$work/t.txt" 2> "$work/err"
+[ "$(cat "$work/err")" = "corvane: Done." ] || fail "progress without a terminal: $(cat -A "$work/err")"
+echo "batch shards: ok"

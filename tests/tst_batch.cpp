@@ -1,0 +1,535 @@
+// The command line: the window's run without a window, its rows on standard output, its boxes
+// as lines on standard error, its exit status, its inputs and outputs, and what it refuses.
+#include "engine/resultsmodel.h"
+#include "filelist/commands.h"
+#include "filelist/filelistmodel.h"
+#include "output/commands.h"
+#include "support/batch_process.h"
+#include "support/office.h"
+#include "support/output_csv.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Writes each file as dir/f1.txt, dir/f2.txt, ... and returns the paths.
+QStringList writeFiles(const QTemporaryDir &dir, const QList<QByteArray> &contents)
+{
+    QStringList paths;
+    for (qsizetype i = 0; i < contents.size(); ++i)
+        paths << writeFile(dir, QStringLiteral("f%1.txt").arg(i + 1), contents[i]);
+    return paths;
+}
+
+QByteArray encodeRandomly(const QString &text, QRandomGenerator &rng)
+{
+    switch (rng.bounded(5)) {
+    case 0:
+        return text.toUtf8();
+    case 1:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case 2:
+        return QByteArray("\xFF\xFE") + utf16(text, false);
+    case 3:
+        return QByteArray("\xFE\xFF") + utf16(text, true);
+    default:
+        return text.toLatin1(); // a single-byte file: read as Windows-1252
+    }
+}
+
+// Files of random lines, line breaks and encodings, and random options.
+void addRandomCases(int count)
+{
+    QRandomGenerator rng(20261213);
+    const QStringList words{
+        "alpha",     "Beta",          "needle",    "NEEDLE x", "", QString::fromUtf8("grüß"),
+        "tab\there", "needle needle", "beta gamma"};
+    const QStringList breaks{"\n", "\r\n", "\r"};
+    const QStringList finds{"needle", "beta", "zzz", QString::fromUtf8("GRÜ")};
+    for (int c = 0; c < count; ++c) {
+        QList<QByteArray> files;
+        const int fileCount = 1 + rng.bounded(5);
+        for (int f = 0; f < fileCount; ++f) {
+            QString text;
+            const int lines = rng.bounded(9);
+            for (int l = 0; l < lines; ++l)
+                text += words[rng.bounded(words.size())] + breaks[rng.bounded(breaks.size())];
+            files << encodeRandomly(text, rng);
+        }
+        PlainOptions o = tableOptions();
+        o.findByText = rng.bounded(10) < 7;
+        o.find = finds[rng.bounded(finds.size())];
+        o.line = QString::number(rng.bounded(7));
+        o.above = QString::number(rng.bounded(4));
+        o.below = QString::number(rng.bounded(4));
+        o.include = rng.bounded(2);
+        QTest::addRow("random %d", c) << files << o;
+    }
+}
+
+// The entries of a folder, to show that nothing was written there.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class tst_Batch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void sameAsWindow_data();
+    void sameAsWindow();
+    void guardsAsWindow_data();
+    void guardsAsWindow();
+    void badArgumentsAndInputs_data();
+    void badArgumentsAndInputs();
+    void invalidUtf8Argument();
+    void listsOfPaths_data();
+    void listsOfPaths();
+    void foldersAsAddAll();
+    void lineEndsAndRunEnd();
+    void saveTextIsTheWindowsSave_data();
+    void saveTextIsTheWindowsSave();
+    void workbookReadBack();
+    void standardOutputFull();
+    void noDisplayAndNoPlatformPlugin();
+    void helpAndVersion();
+};
+
+void tst_Batch::initTestCase()
+{
+    QVERIFY2(QFileInfo(programPath()).isExecutable(), qPrintable(programPath()));
+}
+
+void tst_Batch::sameAsWindow_data()
+{
+    QTest::addColumn<QList<QByteArray>>("files");
+    QTest::addColumn<PlainOptions>("options");
+    for (const RunCase &c : extractionCases()) {
+        QList<QByteArray> files;
+        for (const QString &content : c.contents)
+            files << content.toUtf8();
+        QTest::newRow(("run: " + c.name).constData()) << files << c.options;
+    }
+    // Every reading fixture, whole and around a hit.
+    PlainOptions whole = tableOptions(), around = whole, byText = whole;
+    whole.findByText = false;
+    whole.above = whole.below = QStringLiteral("0");
+    around.findByText = false;
+    around.line = QStringLiteral("2");
+    around.above = QStringLiteral("1");
+    around.below = QStringLiteral("2");
+    byText.find = QStringLiteral("a");
+    const std::vector<DecodingCase> decodings = decodingCases();
+    const std::vector<ReadingCase> readings = readingCases();
+    QList<QPair<QByteArray, QByteArray>> fixtures;
+    for (const DecodingCase &c : decodings)
+        fixtures << qMakePair(QByteArray("decoding: ") + c.name, c.bytes);
+    for (const ReadingCase &c : readings)
+        fixtures << qMakePair(QByteArray("reading: ") + c.name, c.bytes);
+    for (const auto &[name, bytes] : fixtures) {
+        QTest::newRow((name + ", line 1").constData()) << QList<QByteArray>{bytes} << whole;
+        QTest::newRow((name + ", around line 2").constData()) << QList<QByteArray>{bytes} << around;
+        QTest::newRow((name + ", by text").constData()) << QList<QByteArray>{bytes} << byText;
+    }
+    addRandomCases(40);
+}
+
+void tst_Batch::sameAsWindow()
+{
+    QFETCH(QList<QByteArray>, files);
+    QFETCH(PlainOptions, options);
+    QTemporaryDir dir;
+    const QStringList paths = writeFiles(dir, files);
+    const CommandResult expected = windowRun(paths, options);
+    const CommandResult got = runProgram(optionArguments(options) << QStringLiteral("--") << paths);
+    QCOMPARE(got.err, expected.err);
+    QCOMPARE(got.out, expected.out);
+    QCOMPARE(got.status, expected.status);
+}
+
+void tst_Batch::guardsAsWindow_data()
+{
+    QTest::addColumn<QString>("above");
+    QTest::addColumn<QString>("below");
+    QTest::addColumn<bool>("withFile");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("A empty") << ""
+                             << "1" << true << "You must use numbers for A and B.";
+    QTest::newRow("B letters") << "1"
+                               << "x" << true << "You must use numbers for A and B.";
+    QTest::newRow("no files") << "1"
+                              << "1" << false << "No files added.";
+}
+
+// The window's guards give the window's words, then how to ask for help.
+void tst_Batch::guardsAsWindow()
+{
+    QFETCH(QString, above);
+    QFETCH(QString, below);
+    QFETCH(bool, withFile);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QStringList arguments{"--find", "a", "--above", above, "--below", below};
+    if (withFile)
+        arguments << writeFile(dir, QStringLiteral("a.txt"), "a");
+    const CommandResult got = runProgram(arguments);
+    QCOMPARE(got.status, 3);
+    QCOMPARE(got.out, QByteArray());
+    const QList<QByteArray> lines = got.err.split('\n');
+    QCOMPARE(lines.value(0), ("corvane: " + message).toUtf8());
+    QVERIFY(lines.value(1).startsWith("Usage: corvane"));
+    QCOMPARE(lines.value(2), QByteArray("Try 'corvane --help' for more information."));
+}
+
+void tst_Batch::badArgumentsAndInputs_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // the start of the first line on standard error
+    const QString out = QStringLiteral("@work/out.txt");
+    auto row = [&](const char *name, QStringList arguments, int status, const QString &message) {
+        QTest::newRow(name) << (arguments << QStringLiteral("--save-text") << out) << status
+                            << message;
+    };
+    row("unknown option", {"--find", "a", "--frobnicate", "@file"}, 3,
+        "corvane: Unknown option 'frobnicate'.");
+    QTest::newRow("missing value")
+        << QStringList{"@file", "--find"} << 3 << "corvane: Missing value after '--find'.";
+    row("both --find and --line", {"--find", "a", "--line", "2", "@file"}, 3,
+        "corvane: --find and --line cannot be used together.");
+    row("neither --find nor --line", {"@file"}, 3,
+        "corvane: Say what to look for: --find TEXT or --line N.");
+    row("A not a number", {"--find", "a", "-B", "two", "@file"}, 3,
+        "corvane: You must use numbers for A and B.");
+    row("B not a number", {"--find", "a", "-A", "1,5", "@file"}, 3,
+        "corvane: You must use numbers for A and B.");
+    row("N not a number", {"--line", "two", "@file"}, 3,
+        "corvane: two is not a line number from -2147483648 to 2147483647.");
+    row("N beyond 32 bits", {"--line", "1e10", "@file"}, 3, "corvane: 1e10 is not a line number");
+    row("A beyond 32 bits", {"--find", "a", "--above", "3000000000", "@file"}, 3,
+        "corvane: 3000000000 is not a count of lines");
+    row("no inputs", {"--find", "a"}, 3, "corvane: No files added.");
+    row("empty list", {"--find", "a", "--files-from", "@empty"}, 3, "corvane: No files added.");
+    row("folder without matching files", {"--find", "a", "--ext", "xyz", "@work/tree"}, 3,
+        "corvane: No files added.");
+    row("list is a folder", {"--find", "a", "--files-from", "@work/tree"}, 3,
+        "corvane: @work/tree: is a folder, not a list of paths");
+    row("list is a FIFO nobody writes to", {"--find", "a", "--files-from", "@fifo"}, 3,
+        "corvane: No files added.");
+    row("list is missing", {"--find", "a", "--files-from", "@work/gone"}, 3,
+        "corvane: @work/gone: No such file or directory");
+    row("NUL inside a list of lines", {"--find", "a", "--files-from", "@nul"}, 3,
+        "corvane: @nul: line 2 holds a NUL byte; a list of NUL-separated paths needs -0.");
+    row("invalid UTF-8 in a -0 list", {"--find", "a", "-0", "--files-from", "@bad0"}, 3,
+        "corvane: @bad0: path 2 is not valid UTF-8.");
+    row("-0 without a list", {"--find", "a", "-0", "@file"}, 3,
+        "corvane: -0 describes the list of --files-from, and none was given.");
+    row("empty extension", {"--find", "a", "--ext", "", "@file"}, 3,
+        "corvane: --ext needs an extension, or * for all files.");
+    QTest::newRow("text output is a folder")
+        << QStringList{"--find", "a", "@file", "--save-text", "@work/tree"} << 4
+        << "corvane: Cannot save the file \"@work/tree\": it is a folder";
+    QTest::newRow("workbook output is a folder")
+        << QStringList{"--find", "a", "@file", "--workbook", "@work/tree"} << 4
+        << "corvane: Cannot save the file \"@work/tree\": it is a folder";
+    QTest::newRow("output in a missing folder")
+        << QStringList{"--find", "a", "@file", "--workbook", "@work/gone/out.xlsx"} << 4
+        << "corvane: Cannot save the file \"@work/gone/out.xlsx\"";
+}
+
+void tst_Batch::badArgumentsAndInputs()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString work = dir.path();
+    QVERIFY(QDir(work).mkpath(QStringLiteral("tree/sub")));
+    writeFile(dir, QStringLiteral("tree/sub/a.txt"), "a");
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QMap<QString, QString> places{
+        {"@file", writeFile(dir, QStringLiteral("input.txt"), "a\nb")},
+        {"@empty", writeFile(dir, QStringLiteral("empty.list"), "\n\r\n")},
+        {"@nul", writeFile(dir, QStringLiteral("nul.list"), QByteArray("a.txt\nb\0c.txt\n", 14))},
+        {"@bad0",
+         writeFile(dir, QStringLiteral("bad0.list"), QByteArray("a.txt\0b\xFF.txt\0", 13))},
+        {"@fifo", fifo},
+        {"@work", work}};
+    auto place = [&](QString text) {
+        for (auto it = places.cbegin(); it != places.cend(); ++it)
+            text.replace(it.key(), it.value());
+        return text;
+    };
+    for (QString &argument : arguments)
+        argument = place(argument);
+    const QStringList before = entries(work);
+    const CommandResult got = runProgram(arguments);
+    QCOMPARE(got.status, status);
+    QCOMPARE(got.out, QByteArray());
+    const QString err = QString::fromUtf8(got.err);
+    QVERIFY2(err.startsWith(place(message)), qPrintable(err));
+    if (status == 3)
+        QVERIFY2(err.contains(QStringLiteral("\nTry 'corvane --help' for more information.\n")),
+                 qPrintable(err));
+    QCOMPARE(entries(work), before); // nothing written, no temporary file left
+}
+
+void tst_Batch::invalidUtf8Argument()
+{
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"),
+                {"-c", "exec \"$0\" --find a \"$(printf 'bad\\377name')\"", programPath()});
+    QVERIFY(shell.waitForFinished(60000));
+    QCOMPARE(shell.exitCode(), 3);
+    QCOMPARE(shell.readAllStandardOutput(), QByteArray());
+    QVERIFY(shell.readAllStandardError().startsWith(
+        "corvane: Argument 3 is not valid UTF-8.\nUsage: corvane"));
+}
+
+void tst_Batch::listsOfPaths_data()
+{
+    QTest::addColumn<QByteArray>("list"); // @1, @2, @3 stand for the three files
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QByteArray>("rows");
+    QTest::newRow("lines") << QByteArray("@1\n@2\n") << QStringList{} << QByteArray("1\n2\n\n");
+    QTest::newRow("CR LF lines, empty lines skipped")
+        << QByteArray("@2\r\n\r\n\n@1") << QStringList{} << QByteArray("2\n1\n\n");
+    QTest::newRow("NUL-separated, a line break in a name")
+        << QByteArray("@3\0@1\0", 6) << QStringList{"-0"} << QByteArray("3\n1\n\n");
+    QTest::newRow("standard input")
+        << QByteArray("@2\n@1\n") << QStringList{"-"} << QByteArray("2\n1\n\n");
+    QTest::newRow("arguments first, then the list")
+        << QByteArray("@1\n") << QStringList{"@2"} << QByteArray("2\n1\n\n");
+}
+
+void tst_Batch::listsOfPaths()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QStringList, extra);
+    QFETCH(QByteArray, rows);
+    QTemporaryDir dir;
+    const QStringList files{writeFile(dir, QStringLiteral("one.txt"), "1"),
+                            writeFile(dir, QStringLiteral("two.txt"), "2"),
+                            writeFile(dir, QStringLiteral("three\nlines.txt"), "3")};
+    for (int i = 0; i < files.size(); ++i)
+        list.replace("@" + QByteArray::number(i + 1), QFile::encodeName(files[i]));
+    QStringList arguments{"--line", "1", "--above", "0"};
+    QByteArray input;
+    if (extra.contains(QStringLiteral("-"))) {
+        arguments << QStringLiteral("--files-from") << QStringLiteral("-");
+        input = list;
+    } else {
+        arguments << QStringLiteral("--files-from")
+                  << writeFile(dir, QStringLiteral("paths.list"), list);
+        for (const QString &e : extra)
+            arguments << (e == QLatin1String("-0") ? e : files[e.mid(1).toInt() - 1]);
+    }
+    const CommandResult got = runProgram(arguments, input);
+    QCOMPARE(got.err, QByteArray("corvane: Done.\n"));
+    QCOMPARE(got.out, rows);
+    QCOMPARE(got.status, 0);
+}
+
+// A folder on the command line adds what "Add All File(s) In Folder" adds for it.
+void tst_Batch::foldersAsAddAll()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("tree/b/d")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("tree/c")));
+    writeFile(dir, QStringLiteral("tree/z.txt"), "z");
+    writeFile(dir, QStringLiteral("tree/~skip.txt"), "skipped");
+    writeFile(dir, QStringLiteral("tree/.hidden.txt"), "hidden");
+    writeFile(dir, QStringLiteral("tree/b/d/deep.TXT"), "deep");
+    writeFile(dir, QStringLiteral("tree/b/other.log"), "log");
+    writeFile(dir, QStringLiteral("tree/c/c.txt"), "c");
+    const QString single = writeFile(dir, QStringLiteral("single.log"), "single");
+    const QString tree = dir.filePath(QStringLiteral("tree"));
+
+    FakeServices fake;
+    fake.dialogs.texts << QStringLiteral("txt") << tree;
+    FileListModel window;
+    PushButton1_Click(fake.services, window);
+    QByteArray expected;
+    expected += "single\n";
+    for (const QString &path : window.rows())
+        expected += readAll(path) + '\n';
+    expected += '\n';
+    QCOMPARE(window.count(), 3);
+
+    const CommandResult got =
+        runProgram({"--line", "1", "-B", "0", "--ext", "txt", single, tree + QLatin1Char('/')});
+    QCOMPARE(got.err, QByteArray("corvane: Done.\n"));
+    QCOMPARE(got.out, expected);
+    QCOMPARE(got.status, 0);
+}
+
+void tst_Batch::lineEndsAndRunEnd()
+{
+    QTemporaryDir dir;
+    const QString file = writeFile(dir, QStringLiteral("a.txt"), "one\ntwo\nthree");
+    const QStringList run{"--find", "two", "-B", "1", "-A", "1", file};
+    QCOMPARE(runProgram(run).out, QByteArray("one\ntwo\nthree\n\n"));
+    QCOMPARE(runProgram(QStringList{"--crlf"} + run).out,
+             QByteArray("one\r\ntwo\r\nthree\r\n\r\n"));
+    QCOMPARE(runProgram(QStringList{"--no-run-end"} + run).out, QByteArray("one\ntwo\nthree\n"));
+    QCOMPARE(runProgram(QStringList{"--no-include"} + run).out, QByteArray("one\nthree\n\n"));
+    QCOMPARE(runProgram(QStringList{"--no-include", "--include"} + run).out,
+             QByteArray("one\ntwo\nthree\n\n"));
+    QCOMPARE(runProgram({"--find", "two", file}).out, QByteArray("one\ntwo\n\n")); // A 1, B 0
+}
+
+void tst_Batch::saveTextIsTheWindowsSave_data()
+{
+    QTest::addColumn<PlainOptions>("options");
+    PlainOptions rows = tableOptions();
+    rows.find = QStringLiteral("needle");
+    QTest::newRow("rows") << rows;
+    PlainOptions warning = tableOptions();
+    warning.findByText = false;
+    warning.line = QStringLiteral("9");
+    QTest::newRow("a warning: the header only") << warning;
+}
+
+void tst_Batch::saveTextIsTheWindowsSave()
+{
+    QFETCH(PlainOptions, options);
+    QTemporaryDir dir;
+    const QStringList paths = writeFiles(
+        dir, {QByteArray("a\r\nneedle one\r\nb"), QString::fromUtf8("x\nNeedle grüß\ny").toUtf8(),
+              QByteArray("\xFF\xFE") + utf16(QStringLiteral("p\r\nneedle wide"), false)});
+    RunFixture f;
+    f.results.setHeaderText(kResultsHeader);
+    f.files.paths = paths;
+    f.options = options;
+    f.run.PushButton3_Click();
+    const QString windowFile = dir.filePath(QStringLiteral("window.txt"));
+    f.fake.dialogs.texts << windowFile;
+    PushButton2_Click(f.fake.services, f.results);
+    QCOMPARE(f.fake.dialogs.messages().last(), QStringLiteral("Done."));
+
+    const QString batchFile = dir.filePath(QStringLiteral("batch.txt"));
+    writeFile(dir, QStringLiteral("batch.txt"), "an old file is replaced");
+    const CommandResult got =
+        runProgram(optionArguments(options) << paths << QStringLiteral("--save-text") << batchFile);
+    QCOMPARE(got.out, QByteArray());
+    QCOMPARE(got.status, windowRun(paths, options).status);
+    QCOMPARE(readAll(batchFile), readAll(windowFile));
+}
+
+void tst_Batch::workbookReadBack()
+{
+    if (officeProgram().isEmpty())
+        QSKIP("LibreOffice (libreoffice-calc-nogui) is not installed");
+    QTemporaryDir dir;
+    const QString file =
+        writeFile(dir, QStringLiteral("a.txt"),
+                  QString::fromUtf8("=1+1\r\nneedle café\r\n\r\n  lead\tand tab").toUtf8());
+    const QString book = dir.filePath(QStringLiteral("rows.xlsx"));
+    const CommandResult got =
+        runProgram({"--find", "needle", "-B", "1", "-A", "2", file, "--workbook", book});
+    QCOMPARE(got.err, QByteArray("corvane: Done.\n"));
+    QCOMPARE(got.out, QByteArray());
+    QCOMPARE(got.status, 0);
+
+    const QString failure = convertToCsv({book}, dir.path());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // The sheet ends at its last cell with text, so the empty rows at the end have no line.
+    QCOMPARE(
+        parseCsv(QString::fromUtf8(readAll(dir.filePath("csv/rows.csv")))),
+        (QList<QStringList>{
+            {"Results"}, {"=1+1"}, {QString::fromUtf8("needle café")}, {""}, {"  lead\tand tab"}}));
+}
+
+void tst_Batch::standardOutputFull()
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full");
+    QTemporaryDir dir;
+    const QString file = writeFile(dir, QStringLiteral("a.txt"), "needle");
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(programPath(), {"--find", "needle", file});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 4);
+    QCOMPARE(process.readAllStandardError(),
+             QByteArray("corvane: Done.\ncorvane: Cannot write to standard output: No space left "
+                        "on device\n"));
+}
+
+// Without any display, and no platform plugin in the process: the list comes through a FIFO
+// the test holds open, so the process can be looked at while it waits for its list.
+void tst_Batch::noDisplayAndNoPlatformPlugin()
+{
+    QTemporaryDir dir;
+    const QString file = writeFile(dir, QStringLiteral("a.txt"), "one\nneedle");
+    const QString fifo = dir.filePath(QStringLiteral("list"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(writer >= 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
+        env.remove(QString::fromLatin1(name));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(programPath(), {"--find", "needle", "--files-from", fifo});
+    QVERIFY(process.waitForStarted());
+    const QString proc = QStringLiteral("/proc/%1/").arg(process.processId());
+    // Waits until the list is open: the application object exists by then.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const QFileInfo &fd :
+                 QDir(proc + QStringLiteral("fd")).entryInfoList(QDir::System))
+                if (fd.symLinkTarget() == fifo)
+                    return true;
+            return false;
+        }(),
+        30000);
+    const QByteArray maps = readAll(proc + QStringLiteral("maps"));
+    QVERIFY(maps.contains("libQt6Core"));
+    for (const char *plugin : {"/platforms/", "libqxcb", "libqoffscreen", "libqwayland",
+                               "libQt6XcbQpa", "libQt6WaylandClient"})
+        QVERIFY2(!maps.contains(plugin), plugin);
+    const QByteArray list = QFile::encodeName(file) + '\n';
+    QCOMPARE(::write(writer, list.constData(), size_t(list.size())), ssize_t(list.size()));
+    ::close(writer);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.readAllStandardError(), QByteArray("corvane: Done.\n"));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray("one\nneedle\n\n"));
+    QCOMPARE(process.exitCode(), 0);
+}
+
+void tst_Batch::helpAndVersion()
+{
+    const CommandResult help = runProgram({"--help"});
+    QCOMPARE(help.status, 0);
+    QVERIFY(help.out.startsWith("Usage: corvane (--find TEXT | --line N)"));
+    for (const char *option : {"--find", "--line", "--above", "--below", "--files-from", "--ext",
+                               "--save-text", "--workbook", "--no-run-end", "--quiet", "--crlf"})
+        QVERIFY2(help.out.contains(option), option);
+    QCOMPARE(help.err, QByteArray());
+    const CommandResult version = runProgram({"--version"});
+    QCOMPARE(version.status, 0);
+    QVERIFY(version.out.startsWith("corvane "));
+}
+
+QTEST_GUILESS_MAIN(tst_Batch)
+#include "tst_batch.moc"
