@@ -53,6 +53,7 @@ public:
                      QCoreApplication::applicationDirPath()}
     {
         m_results.setHeaderText(kResultsHeader);
+        m_results.setColumns(ResultColumns{options.fileNames, options.lineNumbers});
         if (m_showProgress)
             m_dialogs.beforeLine = [this] { m_progressLine.clear(); };
     }
@@ -150,10 +151,9 @@ int BatchCommand::writeOutputs()
     }
     if (m_options.saveText.isEmpty() && m_options.workbook.isEmpty()) {
         RowStream stream(m_options.crlf);
-        const std::vector<QString> &rows = m_results.rows();
         // The run's last row is the empty one that ends it.
-        const size_t count = rows.size() - (m_options.runEnd || rows.empty() ? 0 : 1);
-        for (size_t i = 0; i < count && stream.append(rows[i]); ++i) {
+        const int count = m_results.count() - (m_options.runEnd || m_results.count() == 0 ? 0 : 1);
+        for (int row = 1; row <= count && stream.append(m_results, row); ++row) {
         }
         written = stream.finish();
         if (!stream.failure().isEmpty())

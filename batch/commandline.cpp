@@ -31,6 +31,10 @@ const Spec kSpecs[] = {
     {{"files-from"}, "LIST", "Read input paths from LIST, one a line; - is standard input."},
     {{"0", "null"}, nullptr, "The paths in LIST end in a NUL byte instead of a line break."},
     {{"ext"}, "EXT", "A folder input adds its files named *.EXT, sub-folders too (default *)."},
+    {{"file-names"}, nullptr, "Put the path of each row's file before it (a \"File\" column)."},
+    {{"line-numbers"},
+     nullptr,
+     "Put each row's line number in its file before it (a \"Line\" column)."},
     {{"crlf"}, nullptr, "End the rows on standard output in CR LF instead of LF."},
     {{"save-text"}, "FILE", "Write the rows as an aligned text file instead of standard output."},
     {{"workbook"}, "FILE", "Write the rows as an .xlsx workbook instead of standard output."},
@@ -151,6 +155,8 @@ ParsedCommand parseCommandLine(const QStringList &arguments)
     if (o.extension.isEmpty())
         return bad(QStringLiteral("--ext needs an extension, or * for all files."));
     o.crlf = parser.isSet(QStringLiteral("crlf"));
+    o.fileNames = parser.isSet(QStringLiteral("file-names"));
+    o.lineNumbers = parser.isSet(QStringLiteral("line-numbers"));
     o.saveText = parser.value(QStringLiteral("save-text"));
     o.workbook = parser.value(QStringLiteral("workbook"));
     for (const QString &output : {QStringLiteral("save-text"), QStringLiteral("workbook")})
@@ -175,7 +181,9 @@ QString commandLineHelp()
         "\nWithout arguments Corvane opens its window. With arguments it runs the window's\n"
         "extraction without a window: it finds one hit line in every file (the first line\n"
         "holding TEXT, or line N), takes the lines above and below it, and writes them to\n"
-        "standard output, one row a line, ending with an empty row.\n\n"
+        "standard output, one row a line, ending with an empty row. With --file-names or\n"
+        "--line-numbers each row starts with its file's path and its line number, each\n"
+        "followed by a TAB.\n\n"
         "Messages go to standard error, one line each, beginning 'corvane: '.\n"
         "Exit status: 0 rows extracted; 1 nothing extracted; 2 a range warning (no rows\n"
         "written); 3 bad arguments or input, or a file that could not be read; 4 an output\n"

@@ -18,8 +18,8 @@ struct BatchOptions
     bool crlf = false;                       // rows on standard output end in CR LF instead of LF
     QString saveText;         // the aligned text file to write instead of standard output
     QString workbook;         // the workbook to write instead of standard output
-    bool fileNames = false;   // a "File" column
-    bool lineNumbers = false; // a "Line" column
+    bool fileNames = false;   // the "File" column: the path of each row's file
+    bool lineNumbers = false; // the "Line" column: each row's line number in its file
     bool runEnd = true;       // the empty row that ends a run goes to standard output
     bool quiet = false;       // no progress line
 };

@@ -10,11 +10,20 @@ constexpr qsizetype kChunkChars = 1 << 18;
 
 } // namespace
 
-bool RowStream::append(const QString &row)
+bool RowStream::append(const ResultsModel &results, int row)
 {
     if (m_stopped)
         return false;
-    m_pending += row;
+    const int columns = results.shownColumnCount();
+    if (columns == 1) {
+        m_pending += results.text(row);
+    } else {
+        for (int column = 1; column <= columns; ++column) {
+            if (column > 1)
+                m_pending += u'\t';
+            m_pending += results.cellText(row, column);
+        }
+    }
     m_pending += m_lineEnd;
     return m_pending.size() < kChunkChars || flush();
 }

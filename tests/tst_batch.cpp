@@ -96,6 +96,8 @@ private slots:
     void initTestCase();
     void sameAsWindow_data();
     void sameAsWindow();
+    void columnsAsWindow_data();
+    void columnsAsWindow();
     void guardsAsWindow_data();
     void guardsAsWindow();
     void badArgumentsAndInputs_data();
@@ -160,6 +162,39 @@ void tst_Batch::sameAsWindow()
     const QStringList paths = writeFiles(dir, files);
     const CommandResult expected = windowRun(paths, options);
     const CommandResult got = runProgram(optionArguments(options) << QStringLiteral("--") << paths);
+    QCOMPARE(got.err, expected.err);
+    QCOMPARE(got.out, expected.out);
+    QCOMPARE(got.status, expected.status);
+}
+
+void tst_Batch::columnsAsWindow_data()
+{
+    QTest::addColumn<QStringList>("contents");
+    QTest::addColumn<PlainOptions>("options");
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<bool>("line");
+    for (const RunCase &c : extractionCases())
+        for (const auto &[file, line] : {std::pair{true, false}, {false, true}, {true, true}})
+            QTest::addRow("%s, file %d, line %d", c.name.constData(), file, line)
+                << c.contents << c.options << file << line;
+}
+
+// With the "File" and "Line" columns the rows carry the cells the window's list shows.
+void tst_Batch::columnsAsWindow()
+{
+    QFETCH(QStringList, contents);
+    QFETCH(PlainOptions, options);
+    QFETCH(bool, file);
+    QFETCH(bool, line);
+    QTemporaryDir dir;
+    QList<QByteArray> bytes;
+    for (const QString &content : contents)
+        bytes << content.toUtf8();
+    const QStringList paths = writeFiles(dir, bytes);
+    const ResultColumns columns{file, line};
+    const CommandResult expected = windowRun(paths, options, columns);
+    const CommandResult got =
+        runProgram(optionArguments(options, columns) << QStringLiteral("--") << paths);
     QCOMPARE(got.err, expected.err);
     QCOMPARE(got.out, expected.out);
     QCOMPARE(got.status, expected.status);
@@ -400,24 +435,29 @@ void tst_Batch::lineEndsAndRunEnd()
 void tst_Batch::saveTextIsTheWindowsSave_data()
 {
     QTest::addColumn<PlainOptions>("options");
+    QTest::addColumn<bool>("columns");
     PlainOptions rows = tableOptions();
     rows.find = QStringLiteral("needle");
-    QTest::newRow("rows") << rows;
+    QTest::newRow("rows") << rows << false;
+    QTest::newRow("rows with the File and Line columns") << rows << true;
     PlainOptions warning = tableOptions();
     warning.findByText = false;
     warning.line = QStringLiteral("9");
-    QTest::newRow("a warning: the header only") << warning;
+    QTest::newRow("a warning: the header only") << warning << false;
 }
 
 void tst_Batch::saveTextIsTheWindowsSave()
 {
     QFETCH(PlainOptions, options);
+    QFETCH(bool, columns);
+    const ResultColumns shown{columns, columns};
     QTemporaryDir dir;
     const QStringList paths = writeFiles(
         dir, {QByteArray("a\r\nneedle one\r\nb"), QString::fromUtf8("x\nNeedle grüß\ny").toUtf8(),
               QByteArray("\xFF\xFE") + utf16(QStringLiteral("p\r\nneedle wide"), false)});
     RunFixture f;
     f.results.setHeaderText(kResultsHeader);
+    f.results.setColumns(shown);
     f.files.paths = paths;
     f.options = options;
     f.run.PushButton3_Click();
@@ -428,8 +468,8 @@ void tst_Batch::saveTextIsTheWindowsSave()
 
     const QString batchFile = dir.filePath(QStringLiteral("batch.txt"));
     writeFile(dir, QStringLiteral("batch.txt"), "an old file is replaced");
-    const CommandResult got =
-        runProgram(optionArguments(options) << paths << QStringLiteral("--save-text") << batchFile);
+    const CommandResult got = runProgram(optionArguments(options, shown)
+                                         << paths << QStringLiteral("--save-text") << batchFile);
     QCOMPARE(got.out, QByteArray());
     QCOMPARE(got.status, windowRun(paths, options).status);
     QCOMPARE(readAll(batchFile), readAll(windowFile));
@@ -450,13 +490,25 @@ void tst_Batch::workbookReadBack()
     QCOMPARE(got.out, QByteArray());
     QCOMPARE(got.status, 0);
 
-    const QString failure = convertToCsv({book}, dir.path());
+    const QString columns = dir.filePath(QStringLiteral("columns.xlsx"));
+    QCOMPARE(runProgram({"--find", "needle", "-B", "1", "-A", "2", "--file-names", "--line-numbers",
+                         file, "--workbook", columns})
+                 .status,
+             0);
+
+    const QString failure = convertToCsv({book, columns}, dir.path());
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     // The sheet ends at its last cell with text, so the empty rows at the end have no line.
     QCOMPARE(
         parseCsv(QString::fromUtf8(readAll(dir.filePath("csv/rows.csv")))),
         (QList<QStringList>{
             {"Results"}, {"=1+1"}, {QString::fromUtf8("needle café")}, {""}, {"  lead\tand tab"}}));
+    QCOMPARE(parseCsv(QString::fromUtf8(readAll(dir.filePath("csv/columns.csv")))),
+             (QList<QStringList>{{"File", "Line", "Results"},
+                                 {file, "1", "=1+1"},
+                                 {file, "2", QString::fromUtf8("needle café")},
+                                 {file, "3", ""},
+                                 {file, "4", "  lead\tand tab"}}));
 }
 
 void tst_Batch::standardOutputFull()

@@ -501,12 +501,12 @@ void tst_Run::originsFollowRows_data()
 void tst_Run::originsFollowRows()
 {
     QFETCH(QStringList, contents);
-    QFETCH(Options, options);
+    QFETCH(PlainOptions, options);
     QFETCH(QStringList, rows);
     QFETCH(QStringList, messages);
     RunFixture f;
     f.files.paths = files(contents);
-    apply(f, options);
+    f.options = options;
     f.results.setColumns({true, true});
     f.run.PushButton3_Click();
     QCOMPARE(f.messages(), messages);

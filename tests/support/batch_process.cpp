@@ -35,7 +35,7 @@ CommandResult runProgram(const QStringList &arguments, const QByteArray &input,
     return result;
 }
 
-QStringList optionArguments(const PlainOptions &options)
+QStringList optionArguments(const PlainOptions &options, ResultColumns columns)
 {
     QStringList arguments;
     if (options.findByText)
@@ -46,18 +46,28 @@ QStringList optionArguments(const PlainOptions &options)
               << options.below
               << (options.include == 1 ? QStringLiteral("--include")
                                        : QStringLiteral("--no-include"));
+    if (columns.file)
+        arguments << QStringLiteral("--file-names");
+    if (columns.line)
+        arguments << QStringLiteral("--line-numbers");
     return arguments;
 }
 
-CommandResult windowRun(const QStringList &paths, const PlainOptions &options)
+CommandResult windowRun(const QStringList &paths, const PlainOptions &options,
+                        ResultColumns columns)
 {
     RunFixture f;
     f.files.paths = paths;
     f.options = options;
+    f.results.setColumns(columns);
     f.run.PushButton3_Click();
     CommandResult expected;
-    for (const QString &row : f.rows())
-        expected.out += row.toUtf8() + '\n';
+    for (int row = 1; row <= f.results.count(); ++row) {
+        QStringList cells;
+        for (int column = 1; column <= f.results.shownColumnCount(); ++column)
+            cells << f.results.cellText(row, column);
+        expected.out += cells.join(u'\t').toUtf8() + '\n';
+    }
     bool errorReport = false;
     for (const ShownBox &box : f.fake.dialogs.shown) {
         expected.err += messageLine(box.text).toUtf8() + '\n';

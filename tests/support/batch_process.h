@@ -1,5 +1,6 @@
 #pragma once
 // Runs the program's command line in a child process and compares it with the window's run.
+#include "engine/resultcolumns.h"
 #include "support/engine_fixtures.h"
 #include "support/run_tables.h"
 
@@ -24,11 +25,13 @@ CommandResult
 runProgram(const QStringList &arguments, const QByteArray &input = QByteArray(),
            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
-// The arguments that ask the command line for the run the options describe.
-QStringList optionArguments(const PlainOptions &options);
+// The arguments that ask the command line for the run the options describe, with the columns.
+QStringList optionArguments(const PlainOptions &options, ResultColumns columns = {});
 
 // What the command line must give for the window's run over the paths with the options: the
-// rows as UTF-8 lines, every box as one message line, and the exit status the run earns.
-CommandResult windowRun(const QStringList &paths, const PlainOptions &options);
+// rows as UTF-8 lines (the cells the list shows, separated by TAB), every box as one message
+// line, and the exit status the run earns.
+CommandResult windowRun(const QStringList &paths, const PlainOptions &options,
+                        ResultColumns columns = {});
 
 } // namespace corvane::test
