@@ -1,8 +1,16 @@
 #include "platform/qsettingsstore.h"
 
+#include "platform/steps.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace corvane {
 
@@ -20,6 +28,27 @@ QString asText(const QVariant &value)
         return value.toStringList().join(QStringLiteral(", "));
     return value.toString();
 }
+// Why a file cannot be written, as the system words it.
+QString writeProblem(const QString &path)
+{
+    const QFileInfo info(path);
+    QString target = path;
+    if (!info.exists()) {
+        const QFileInfo folder(info.absolutePath());
+        if (folder.exists() && !folder.isDir())
+            return QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        target = folder.filePath();
+    }
+    if (::access(QFile::encodeName(target).constData(), W_OK) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QStringLiteral("the file could not be written");
+}
+
+QString thousands(qint64 value)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(value);
+}
+
 } // namespace
 
 QString QSettingsStore::userIniPath()
@@ -45,18 +74,57 @@ void QSettingsStore::open(const QString &iniPath)
     // Opening a FIFO or a device would block; a folder can never hold the values.
     if (info.exists() && !info.isFile())
         return;
+    // Reading a huge file would take seconds and gigabytes, and every keystroke would write it
+    // all again: it is left alone, untouched.
+    if (info.exists() && info.size() > kLargestFile) {
+        m_refusal = QStringLiteral("The settings file %1 holds %2 bytes, more than the %3 it may "
+                                   "hold; it is not read, and settings are kept until Corvane "
+                                   "closes")
+                        .arg(iniPath, thousands(info.size()), thousands(kLargestFile));
+        return;
+    }
     QDir().mkpath(info.absolutePath());
     m_settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
 }
 
 QString QSettingsStore::read(const QString &key, const QString &defaultValue)
 {
-    if (!m_settings)
+    if (!m_refusal.isEmpty())
+        throw StepFailure(std::exchange(m_refusal, QString()));
+    if (!m_settings || m_session.contains(key))
         return m_session.value(key, defaultValue);
-    const QVariant value = m_settings->value(groupKey(key));
-    if (!value.isValid())
+    if (!m_settings->contains(groupKey(key)))
         return defaultValue;
-    return asText(value);
+    const QVariant value = m_settings->value(groupKey(key));
+    const int type = value.typeId();
+    if (type == QMetaType::QString || type == QMetaType::QStringList)
+        return asText(value);
+    // Qt took the text for one of its own types ("@Size(5 6)", "@Invalid()"): the text it is.
+    return rawText(key);
+}
+
+// The text after "key=" in the section of the file, as a person wrote it.
+QString QSettingsStore::rawText(const QString &key) const
+{
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    const QString header = QLatin1Char('[') + kGroup + QLatin1Char(']');
+    bool inGroup = false;
+    QString found;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inGroup = line == header;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (inGroup && equals > 0 && line.left(equals).trimmed() == key)
+            found = line.mid(equals + 1).trimmed();
+    }
+    if (found.size() >= 2 && found.startsWith(u'"') && found.endsWith(u'"'))
+        found = found.mid(1, found.size() - 2);
+    return found;
 }
 
 void QSettingsStore::write(const QString &key, const QString &value)
@@ -65,8 +133,30 @@ void QSettingsStore::write(const QString &key, const QString &value)
         m_session.insert(key, value);
         return;
     }
+    if (value.size() > kLargestValue) {
+        m_session.insert(key, value);
+        reportWriteFailure(QStringLiteral("the value of %1 holds %2 characters, more than the %3 "
+                                          "a value may hold")
+                               .arg(key, thousands(value.size()), thousands(kLargestValue)));
+        return;
+    }
+    m_session.remove(key);
     m_settings->setValue(groupKey(key), value);
     m_settings->sync();
+    if (m_settings->status() != QSettings::NoError)
+        reportWriteFailure(writeProblem(m_fileName));
+}
+
+// Once per session: a read-only file would otherwise give a box for every keystroke.
+void QSettingsStore::reportWriteFailure(const QString &reason)
+{
+    if (m_writeFailed)
+        return;
+    m_writeFailed = true;
+    if (m_report)
+        m_report(QStringLiteral("The settings could not be saved to %1: %2. Changes are kept "
+                                "until Corvane closes.")
+                     .arg(m_fileName, reason));
 }
 
 QString QSettingsStore::fileName() const

@@ -86,9 +86,16 @@ Form1::Form1(Services &services, QWidget *parent) : QWidget(parent), m_services(
     wireCommands();
     wireOptions();
     setTabOrder();
+    // A settings file that cannot be written is told once, not at every keystroke.
+    m_services.settings.setWriteFailureReport([this](const QString &text) {
+        m_services.dialogs.messageBox(text, m_services.appTitle, Buttons::Ok, Icon::Warning);
+    });
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    m_services.settings.setWriteFailureReport(nullptr);
+}
 
 QPushButton *Form1::addButton(const QString &caption, const QRect &at)
 {

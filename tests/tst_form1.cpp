@@ -1,7 +1,9 @@
 // The main window's start-up and option controls: defaults of a first start, the restore of
 // stored options with its conversions and reports, every change stored at once, Help, the
 // skin and pointer files beside the program, and the run started from the window.
+#include "platform/qsettingsstore.h"
 #include "shell/appshell.h"
+#include "support/filelist_tree.h"
 #include "support/window_fixture.h"
 
 #include <QCheckBox>
@@ -51,6 +53,8 @@ private slots:
     void sampleListRecordedWhileEmpty();
     void windowIconFromTheProgramFolder();
     void closingRunsTheCloseAction();
+    void unwritableSettingsReportedOnce();
+    void handWrittenQtTypeRestoresAsText();
 };
 
 void tst_Form1::firstStartWritesAndShowsDefaults()
@@ -524,6 +528,55 @@ void tst_Form1::closingRunsTheCloseAction()
     w.setCloseAction([&ended] { ++ended; });
     w.close();
     QCOMPARE(ended, 1);
+}
+
+// The settings file cannot be written: the first failed write (the restore writing back at
+// start-up) is told once with the path and the reason; typing goes on without more boxes.
+void tst_Form1::unwritableSettingsReportedOnce()
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("config")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString ini = dir.filePath(QStringLiteral("config/Corvane.ini"));
+    QSettingsStore store(ini);
+    test::FakeServices fake;
+    fake.services.programDir = dir.path();
+    Services services = test::withSettings(fake, store);
+    Form1 w(services);
+    w.Form_Load();
+    w.show();
+    QTest::keyClicks(w.Text1, QStringLiteral("23"));
+    QTest::keyClicks(w.Text10, QStringLiteral("abc"));
+    QCOMPARE(fake.dialogs.shown.size(), 1);
+    const test::ShownBox &box = fake.dialogs.shown.first();
+    QCOMPARE(box.text, QStringLiteral("The settings could not be saved to %1: Not a directory. "
+                                      "Changes are kept until Corvane closes.")
+                           .arg(ini));
+    QCOMPARE(box.title, QStringLiteral("Corvane"));
+    QCOMPARE(box.icon, Icon::Warning);
+    QCOMPARE(store.read(QStringLiteral("Text1"), QString()), QStringLiteral("123"));
+}
+
+// "@Size(5 6)" typed into the settings file by hand is the find text, not a Qt size.
+void tst_Form1::handWrittenQtTypeRestoresAsText()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Corvane.ini"));
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Corvane]\nText10=@Size(5 6)\n");
+    file.close();
+    QSettingsStore store(ini);
+    test::FakeServices fake;
+    fake.services.programDir = dir.path();
+    Services services = test::withSettings(fake, store);
+    Form1 w(services);
+    w.Form_Load();
+    QVERIFY(fake.dialogs.shown.isEmpty());
+    QCOMPARE(w.Text10->text(), QStringLiteral("@Size(5 6)"));
+    QSettingsStore again(ini);
+    QCOMPARE(again.read(QStringLiteral("Text10"), QString()), QStringLiteral("@Size(5 6)"));
 }
 
 QTEST_MAIN(tst_Form1)

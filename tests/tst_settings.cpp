@@ -2,8 +2,10 @@
 // settings files that cannot be used.
 #include "platform/filesizesignal.h"
 #include "platform/qsettingsstore.h"
+#include "platform/steps.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,6 +29,12 @@ private slots:
     void valuesComeBackWhole_data();
     void valuesComeBackWhole();
     void writePastFileSizeLimitGoesOn();
+    void handWrittenQtTypesReadAsText_data();
+    void handWrittenQtTypesReadAsText();
+    void failedWriteIsReportedOnce();
+    void hugeFileIsRefusedOnceAndLeftAlone_data();
+    void hugeFileIsRefusedOnceAndLeftAlone();
+    void tooLongValueStaysInTheSession();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -150,6 +158,111 @@ void tst_Settings::writePastFileSizeLimitGoesOn()
     QCOMPARE(store.read(QStringLiteral("Text10"), QString()), QString(200, u'x'));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+void tst_Settings::handWrittenQtTypesReadAsText_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("size") << QByteArray("Text10=@Size(5 6)") << "@Size(5 6)";
+    QTest::newRow("byte array") << QByteArray("Text10=@ByteArray(two)") << "@ByteArray(two)";
+    QTest::newRow("invalid") << QByteArray("Text10=@Invalid()") << "@Invalid()";
+    QTest::newRow("rectangle, quoted")
+        << QByteArray("Text10=\"@Rect(1 2 3 4)\"") << "@Rect(1 2 3 4)";
+    QTest::newRow("plain text stays plain") << QByteArray("Text10=two") << "two";
+}
+
+// Every stored value is text: one written by hand in Qt's own form is the text it is, and it
+// is written back as that text.
+void tst_Settings::handWrittenQtTypesReadAsText()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, text);
+    const QString ini = path(QStringLiteral("typed.ini"));
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Corvane]\nText1=3\n" + line + "\n");
+    file.close();
+    QSettingsStore store(ini);
+    QCOMPARE(store.read(QStringLiteral("Text10"), QStringLiteral("x")), text);
+    store.write(QStringLiteral("Text10"), text);
+    QSettingsStore again(ini);
+    QCOMPARE(again.read(QStringLiteral("Text10"), QStringLiteral("x")), text);
+    QCOMPARE(again.read(QStringLiteral("Text1"), QStringLiteral("1")), QStringLiteral("3"));
+}
+
+// A file that cannot be written (here: its folder is a file) is told once, with its path and
+// the reason; the values hold for the session.
+void tst_Settings::failedWriteIsReportedOnce()
+{
+    QFile blocker(path(QStringLiteral("not-a-folder")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString ini = path(QStringLiteral("not-a-folder/Corvane.ini"));
+    QSettingsStore store(ini);
+    QStringList reports;
+    store.setWriteFailureReport([&reports](const QString &text) { reports << text; });
+    store.write(QStringLiteral("Text1"), QStringLiteral("1"));
+    store.write(QStringLiteral("Text1"), QStringLiteral("12"));
+    store.write(QStringLiteral("Text10"), QStringLiteral("three"));
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.first(), QStringLiteral("The settings could not be saved to %1: Not a "
+                                             "directory. Changes are kept until Corvane closes.")
+                                  .arg(ini));
+    QCOMPARE(store.read(QStringLiteral("Text1"), QStringLiteral("1")), QStringLiteral("12"));
+}
+
+void tst_Settings::hugeFileIsRefusedOnceAndLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("one value of 3 MB") << "[Corvane]\nText10=" + QByteArray(3 << 20, 'x') + "\n";
+    QByteArray keys("[Corvane]\n");
+    for (int n = 0; n < 200000; ++n)
+        keys += "junk" + QByteArray::number(n) + "=1\n";
+    QTest::newRow("200,000 junk keys") << keys;
+}
+
+void tst_Settings::hugeFileIsRefusedOnceAndLeftAlone()
+{
+    QFETCH(QByteArray, content);
+    const QString ini = path(QStringLiteral("huge.ini"));
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    QSettingsStore store(ini);
+    try {
+        store.read(QStringLiteral("Snapshot"), QString());
+        QFAIL("the first read did not tell of the refused file");
+    } catch (const StepFailure &failure) {
+        QVERIFY2(failure.description().startsWith(QStringLiteral("The settings file ") + ini +
+                                                  QStringLiteral(" holds ")),
+                 qPrintable(failure.description()));
+    }
+    // Told once; then defaults, and values for the session only: the file is never rewritten.
+    QCOMPARE(store.read(QStringLiteral("Text10"), QStringLiteral("two")), QStringLiteral("two"));
+    store.write(QStringLiteral("Text1"), QStringLiteral("5"));
+    QCOMPARE(store.read(QStringLiteral("Text1"), QStringLiteral("1")), QStringLiteral("5"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.size(), qint64(content.size()));
+}
+
+void tst_Settings::tooLongValueStaysInTheSession()
+{
+    const QString ini = path(QStringLiteral("long.ini"));
+    QSettingsStore store(ini);
+    QStringList reports;
+    store.setWriteFailureReport([&reports](const QString &text) { reports << text; });
+    const QString longText(QSettingsStore::kLargestValue + 1, u'y');
+    store.write(QStringLiteral("Text10"), longText);
+    store.write(QStringLiteral("Text10"), longText + u'y');
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports.first().contains(QStringLiteral("the value of Text10 holds 262,145")));
+    QCOMPARE(store.read(QStringLiteral("Text10"), QString()), longText + u'y');
+    QVERIFY(QFileInfo(ini).size() < 1000);
+    store.write(QStringLiteral("Text10"), QStringLiteral("short")); // fits again: stored
+    QSettingsStore again(ini);
+    QCOMPARE(again.read(QStringLiteral("Text10"), QString()), QStringLiteral("short"));
 }
 
 QTEST_GUILESS_MAIN(tst_Settings)

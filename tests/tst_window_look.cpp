@@ -23,8 +23,10 @@ namespace {
 
 QString screenshot(const QString &name)
 {
-    const QString dir = qEnvironmentVariable("CORVANE_BUILD_DIR", QDir::currentPath()) +
-                        QStringLiteral("/screenshots");
+    // Under the build folder; a run by hand without CTest's environment writes beside the test.
+    const QString dir =
+        qEnvironmentVariable("CORVANE_BUILD_DIR", QCoreApplication::applicationDirPath()) +
+        QStringLiteral("/screenshots");
     QDir().mkpath(dir);
     return dir + u'/' + name;
 }
