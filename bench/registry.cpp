@@ -1,5 +1,7 @@
 #include "bench/bench.h"
 
+#include <QFile>
+
 #include <QMap>
 #include <cstdio>
 #include <sys/resource.h>
@@ -45,6 +47,13 @@ int runMode(QStringList args)
 
 double peakRssMiB()
 {
+    // The high-water mark of this program's own memory. ru_maxrss would also count the memory
+    // of a parent that started this process with vfork (as posix_spawn does) before the exec.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The extraction's measurements:
 #  1. speed: the corpus of make_corpus.py (5000 files, 256 MB), "needle", A=2, B=1, include on,
-#     timed against rg, grep and cat (corvane-bench compare);
+#     timed against rg, rg -j1, grep and cat as whole processes (corvane-bench compare), and the
+#     window's run against the headless run (corvane-bench gui-extract);
 #  2. long texts in runs of their own bytes, as whole processes against grep -i -F
 #     (corvane-bench versus-grep): 4 MiB of one letter searched for 4,000 of it and another
 #     letter, and a 20 MB report ruled with dashes searched for 80 dashes and " Total";
@@ -14,7 +15,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bench="$root/build/bench/corvane-bench"
 work="${BENCH_DIR:-/tmp/corvane-bench}"
 make_corpus="${MAKE_CORPUS:-$root/../shared/bench/make_corpus.py}"
-rounds="${ROUNDS:-5}"
+rounds="${ROUNDS:-9}"
 [ -x "$bench" ] || bash "$root/scripts/build.sh"
 mkdir -p "$work"
 
@@ -24,6 +25,9 @@ if [ ! -f "$work/corpus.list" ]; then
 fi
 echo "== speed: $(wc -l < "$work/corpus.list") files, needle, A=2 B=1 include"
 "$bench" compare --find needle --above 2 --below 1 --include --list "$work/corpus.list" \
+  --rounds "$rounds"
+echo "== the window's run (click to Done.) against the headless run, same files"
+"$bench" gui-extract --find needle --above 2 --below 1 --include --list "$work/corpus.list" \
   --rounds "$rounds"
 
 python3 - "$work" <<'PY'

@@ -6,11 +6,15 @@
 #include "platform/steps.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <optional>
 
 namespace corvane {
 
 namespace {
+
+// A small window: enough to keep every worker busy, little held.
+constexpr int kFilesAheadPerWorker = 4;
 
 // "Stopped after 1,234 of 8,000 files."
 QString stoppedText(int done, int count)
@@ -62,13 +66,18 @@ void ExtractionRun::extractAll(StepRunner &steps)
     int count = 0;
     steps.step(108, [&] { count = m_files.pathCount(); }); // taken once
     run.count = count;
-    for (int i = 1; i <= count; ++i) {
-        extractItem(steps, i, count, run);
-        if (m_stopRequested && i < count) {
-            run.stoppedAfter = i;
-            break;
+    {
+        ReadAhead ahead(m_opener, m_readAheadWorkers, kFilesAheadPerWorker * m_readAheadWorkers);
+        run.ahead = &ahead;
+        for (int i = 1; i <= count; ++i) {
+            extractItem(steps, i, count, run);
+            if (m_stopRequested && i < count) {
+                run.stoppedAfter = i;
+                break;
+            }
         }
-    }
+        run.ahead = nullptr;
+    } // the workers end here, before the closing boxes
     finishRun(steps, run);
 }
 
@@ -107,11 +116,9 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
     }
     query.include = m_options.check1() == 1;
 
+    planAhead(*run.ahead, i, count, query);
     std::optional<FileExtraction> found;
-    steps.step(readStep, [&] {
-        FileSource source(path);
-        found = extractFile(source, query);
-    });
+    steps.step(readStep, [&] { found = run.ahead->take(i, path, query); });
     if (!found || found->hit <= 0) // step 150
         return;
     FileExtraction &x = *found;
@@ -134,6 +141,18 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
     else
         run.rows.insert(run.rows.end(), std::make_move_iterator(x.lines.begin()),
                         std::make_move_iterator(x.lines.end()));
+}
+
+void ExtractionRun::planAhead(ReadAhead &ahead, int i, int count, const FileQuery &query) const
+{
+    // The files after this one, as the list and the options read now. Quietly: what cannot
+    // be read here is the loop's to report when it gets there.
+    const int last = std::min({count, i + ahead.window(), m_files.pathCount()});
+    try {
+        for (int j = i + 1; j <= last; ++j)
+            ahead.plan(j, m_files.pathAt(j), query);
+    } catch (const StepFailure &) {
+    }
 }
 
 void ExtractionRun::finishRun(StepRunner &steps, RunState &run)

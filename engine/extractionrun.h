@@ -4,6 +4,7 @@
 #include "engine/fileoutcome.h"
 #include "engine/options.h"
 #include "engine/pathlist.h"
+#include "engine/readahead.h"
 #include "engine/resultsmodel.h"
 #include "engine/roworigins.h"
 #include "platform/services.h"
@@ -39,6 +40,11 @@ public:
             m_stopRequested = true;
     }
     bool stopRequested() const { return m_stopRequested; }
+    // Worker threads that read the files ahead of the run (0: each file is read when the run
+    // gets to it). What the run shows and gives is the same either way.
+    void setReadAheadWorkers(int workers) { m_readAheadWorkers = workers; }
+    // How listed files are opened (the benchmark adds latency to every open and read).
+    void setFileOpener(FileOpener opener) { m_opener = std::move(opener); }
 
 private:
     // What one run gathers: the result lines (the rows to come) and whether a warning showed.
@@ -49,11 +55,13 @@ private:
         int stoppedAfter = 0; // files done when a stop request ended the run early; 0: not
         int count = 0;
         RowOrigins origins; // the file and line of each row, when the results list wants them
+        ReadAhead *ahead = nullptr;
     };
 
     void extractAll(StepRunner &steps);
     void extractItem(StepRunner &steps, int i, int count, RunState &run);
     void finishRun(StepRunner &steps, RunState &run);
+    void planAhead(ReadAhead &ahead, int i, int count, const FileQuery &query) const;
 
     Services &m_services;
     const PathList &m_files;
@@ -63,6 +71,8 @@ private:
     bool m_stopRequested = false;
     OutcomeSink *m_outcomes = nullptr;
     bool m_lastRunWarned = false;
+    int m_readAheadWorkers = defaultReadAheadWorkers();
+    FileOpener m_opener = diskOpener();
 };
 
 } // namespace corvane

@@ -28,6 +28,8 @@ struct FileQuery
     // and what is wanted is read again once it is known to be there: a window reaching past
     // the end is warned about in bounded memory, and kept rows are made once, at their number.
     qint64 holdLimit = qint64(16) << 20;
+
+    bool operator==(const FileQuery &) const = default;
 };
 
 struct FileExtraction

@@ -19,10 +19,12 @@ struct NotUtf8
 };
 
 constexpr qsizetype kReadChunk = qsizetype(1) << 20;
-// What the line scanner asks for at least per refill: decoded text is read in smaller steps,
-// which keeps the units being decoded and searched in the processor's cache.
+// What the line scanner asks for at least per refill. Small steps: a file is read no further
+// than the piece that holds what the result needs, and most hits lie early in some piece, so
+// larger pieces mostly copy bytes nobody looks at; decoded text stays in the processor's cache.
+constexpr qsizetype kScanRaw = qsizetype(64) << 10;
 template <class Unit>
-constexpr qsizetype kScanChunk = std::is_same_v<Unit, char> ? kReadChunk : kReadChunk / 4;
+constexpr qsizetype kScanChunk = std::is_same_v<Unit, char> ? kScanRaw : kReadChunk / 4;
 
 // The first bytes, the mark and how the rest is to be taken.
 struct Head

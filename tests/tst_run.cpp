@@ -12,6 +12,9 @@ using namespace corvane::test;
 
 namespace {
 
+// Every file read when the run gets to it, and files read ahead on workers: the same answers.
+constexpr int kWorkers[] = {0, 2};
+
 const QString kFourLines = QStringLiteral("alpha\r\nBeta\r\ngamma\r\nbeta\r\n");
 
 QString report(const QString &description, int step)
@@ -79,13 +82,16 @@ void tst_Run::extracts()
     QFETCH(PlainOptions, options);
     QFETCH(QStringList, rows);
     QFETCH(QStringList, messages);
-    RunFixture f;
-    f.files.paths = files(contents);
-    f.options = options;
-    f.run.PushButton3_Click();
-    QCOMPARE(f.messages(), messages);
-    QCOMPARE(f.rows(), rows);
-    QVERIFY(!f.run.isExtracting());
+    for (int workers : kWorkers) {
+        RunFixture f;
+        f.run.setReadAheadWorkers(workers);
+        f.files.paths = files(contents);
+        f.options = options;
+        f.run.PushButton3_Click();
+        QCOMPARE(f.messages(), messages);
+        QCOMPARE(f.rows(), rows);
+        QVERIFY(!f.run.isExtracting());
+    }
 }
 
 void tst_Run::guards_data()
@@ -205,37 +211,45 @@ void tst_Run::failedFileIsReportedAndRunGoesOn()
         QVERIFY(QDir().mkpath(bad));
     if (kind == QLatin1String("fifo"))
         QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0); // nobody writes to it
-    RunFixture f;
-    f.files.paths = QStringList{writeFile(dir, QStringLiteral("a.txt"), "one\ntwo"), bad,
-                                writeFile(dir, QStringLiteral("b.txt"), "two\nthree")};
-    f.options.findByText = byText;
-    f.options.find = QStringLiteral("two");
-    f.options.line = QStringLiteral("1");
-    f.options.above = QStringLiteral("0");
-    f.run.PushButton3_Click();
-    QCOMPARE(f.fake.dialogs.shown.size(), 2);
-    QCOMPARE(f.fake.dialogs.shown[0].text, report(description, byText ? 130 : 152));
-    QCOMPARE(f.fake.dialogs.shown[0].title, QStringLiteral("Application Error"));
-    QCOMPARE(f.fake.dialogs.shown[0].icon, Icon::Warning);
-    QCOMPARE(f.fake.dialogs.shown[1].text, QStringLiteral("Done."));
-    QCOMPARE(f.rows(), byText ? QStringList({"two", "two", ""}) : QStringList({"one", "two", ""}));
+    const QStringList paths{writeFile(dir, QStringLiteral("a.txt"), "one\ntwo"), bad,
+                            writeFile(dir, QStringLiteral("b.txt"), "two\nthree")};
+    for (int workers : kWorkers) {
+        RunFixture f;
+        f.run.setReadAheadWorkers(workers);
+        f.files.paths = paths;
+        f.options.findByText = byText;
+        f.options.find = QStringLiteral("two");
+        f.options.line = QStringLiteral("1");
+        f.options.above = QStringLiteral("0");
+        f.run.PushButton3_Click();
+        QCOMPARE(f.fake.dialogs.shown.size(), 2);
+        QCOMPARE(f.fake.dialogs.shown[0].text, report(description, byText ? 130 : 152));
+        QCOMPARE(f.fake.dialogs.shown[0].title, QStringLiteral("Application Error"));
+        QCOMPARE(f.fake.dialogs.shown[0].icon, Icon::Warning);
+        QCOMPARE(f.fake.dialogs.shown[1].text, QStringLiteral("Done."));
+        QCOMPARE(f.rows(),
+                 byText ? QStringList({"two", "two", ""}) : QStringList({"one", "two", ""}));
+    }
 }
 
 void tst_Run::vanishedEntryIsReported()
 {
-    RunFixture f;
-    f.files.paths = files({"needle 1", "needle 2", "needle 3"});
-    f.options.find = QStringLiteral("needle");
-    f.options.above = f.options.below = QStringLiteral("0");
-    bool removed = false;
-    f.fake.pump.onYield = [&] {
-        if (!removed)
-            f.files.paths.removeLast(); // the count was taken before: item 3 is gone
-        removed = true;
-    };
-    f.run.PushButton3_Click();
-    QCOMPARE(f.messages(), (QStringList{report("Index out of bounds", 110), "Done."}));
-    QCOMPARE(f.rows(), (QStringList{"needle 1", "needle 2", ""}));
+    for (int workers : kWorkers) {
+        RunFixture f;
+        f.run.setReadAheadWorkers(workers);
+        f.files.paths = files({"needle 1", "needle 2", "needle 3"});
+        f.options.find = QStringLiteral("needle");
+        f.options.above = f.options.below = QStringLiteral("0");
+        bool removed = false;
+        f.fake.pump.onYield = [&] {
+            if (!removed)
+                f.files.paths.removeLast(); // the count was taken before: item 3 is gone
+            removed = true;
+        };
+        f.run.PushButton3_Click();
+        QCOMPARE(f.messages(), (QStringList{report("Index out of bounds", 110), "Done."}));
+        QCOMPARE(f.rows(), (QStringList{"needle 1", "needle 2", ""}));
+    }
 }
 
 void tst_Run::countsBeyond32Bits_data()
@@ -275,16 +289,19 @@ void tst_Run::countsBeyond32Bits()
     QFETCH(QString, line);
     QFETCH(QStringList, messages);
     QFETCH(QStringList, rows);
-    RunFixture f;
-    f.files.paths = files({"a\nb\nc", "a\nb\nc"});
-    f.options.findByText = byText;
-    f.options.find = QStringLiteral("B");
-    f.options.line = line;
-    f.options.above = above;
-    f.options.below = QStringLiteral("2147483647");
-    f.run.PushButton3_Click();
-    QCOMPARE(f.messages(), messages);
-    QCOMPARE(f.rows(), rows);
+    for (int workers : kWorkers) {
+        RunFixture f;
+        f.run.setReadAheadWorkers(workers);
+        f.files.paths = files({"a\nb\nc", "a\nb\nc"});
+        f.options.findByText = byText;
+        f.options.find = QStringLiteral("B");
+        f.options.line = line;
+        f.options.above = above;
+        f.options.below = QStringLiteral("2147483647");
+        f.run.PushButton3_Click();
+        QCOMPARE(f.messages(), messages);
+        QCOMPARE(f.rows(), rows);
+    }
 }
 
 void tst_Run::unreadableFile()

@@ -45,7 +45,8 @@ void tst_RunBench::extractMode()
     QCOMPARE(messages[1], QStringLiteral("message: Done."));
     const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     QVERIFY2(
-        QRegularExpression(QStringLiteral("^rows=3 files=3 wall_s=[0-9.]+ peak_rss_mib=[0-9.]+$"))
+        QRegularExpression(
+            QStringLiteral("^rows=3 files=3 wall_s=[0-9.]+ peak_rss_mib=[0-9.]+ read_mib=[0-9.]+$"))
             .match(out.split(u'\n').last())
             .hasMatch(),
         qPrintable(out));

@@ -26,6 +26,18 @@ void CaptionProgressBar::setCaption(const QString &caption)
     update();
 }
 
+void CaptionProgressBar::setPosition(int value)
+{
+    if (value == this->value())
+        return;
+    // QProgressBar paints at once whenever the bar moves by a pixel; a run that sets it for
+    // every file would paint hundreds of times a second. Painting waits for the next round of
+    // event processing instead.
+    setUpdatesEnabled(false);
+    setValue(value);
+    setUpdatesEnabled(true);
+}
+
 void QtProgressBar::setBar(CaptionProgressBar *bar)
 {
     m_bar = bar;
@@ -49,7 +61,7 @@ void QtProgressBar::show()
     if (!m_bar)
         return;
     const double clamped = std::isnan(m_value) ? 0.0 : std::clamp(m_value, 0.0, 100.0);
-    m_bar->setValue(int(std::lround(clamped * kScale)));
+    m_bar->setPosition(int(std::lround(clamped * kScale)));
     m_bar->setCaption(m_text);
 }
 

@@ -17,6 +17,8 @@ public:
     QString text() const override; // the caption as drawn
     QString caption() const { return m_caption; }
     void setCaption(const QString &caption);
+    // Moves the bar; it shows at the next paint.
+    void setPosition(int value);
 
 private:
     QString m_caption = kIdleProgressCaption;

@@ -1,0 +1,82 @@
+#pragma once
+// Reads and extracts the files after the one the run is at on worker threads, so that the run
+// finds them done when it gets there and the reads of several files overlap. The run's own
+// loop stays the only one that reads the list and the options and talks to the user: it
+// plans the files ahead with the query it has just read, and it takes a file's result only
+// when that result was made for the path and the query it reads for that file itself;
+// otherwise the file is read again, on the loop's thread. A failure met ahead is handed over
+// as it was thrown, so the loop reports it in its own step.
+// Memory: at most `window` files are planned or held ahead of the loop, each held result as
+// bounded as one extraction is.
+#include "engine/fileextraction.h"
+
+#include <QString>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+namespace corvane {
+
+// Opens a listed path for reading (a file on disk; the benchmark adds latency).
+using FileOpener = std::function<std::unique_ptr<ByteSource>(const QString &path)>;
+FileOpener diskOpener();
+
+// One worker per processor.
+int defaultReadAheadWorkers();
+
+// The extraction of one file through an opener, on the calling thread.
+FileExtraction extractPath(const FileOpener &opener, const QString &path, const FileQuery &query);
+
+class ReadAhead
+{
+public:
+    // No workers: every file is read on the loop's thread, when the loop gets to it.
+    ReadAhead(FileOpener opener, int workers, int window);
+    // Ends the workers at once: a reading in progress stops at its next read.
+    ~ReadAhead();
+    ReadAhead(const ReadAhead &) = delete;
+    ReadAhead &operator=(const ReadAhead &) = delete;
+
+    int window() const { return m_workers.empty() ? 0 : m_window; }
+    // Files `index` (1-based in the list) is to be read ahead for this path and query. A file
+    // planned for another path or query is planned again; one planned alike is left alone.
+    void plan(int index, const QString &path, const FileQuery &query);
+    // The extraction of file `index`: the one made ahead for this very path and query, else
+    // made now. Throws what the reading threw. Forgets every file up to `index`.
+    FileExtraction take(int index, const QString &path, const FileQuery &query);
+
+private:
+    enum class State { Queued, Running, Done };
+    struct Job
+    {
+        QString path;
+        FileQuery query;
+        State state = State::Queued;
+        quint64 ticket = 0; // changes when the job is planned again
+        std::optional<FileExtraction> result;
+        std::exception_ptr failure;
+    };
+
+    void work(std::stop_token stop);
+    void forgetBefore(int index); // holds m_mutex
+
+    FileOpener m_opener;
+    int m_window;
+    std::mutex m_mutex;
+    std::condition_variable_any m_queued; // a job was queued
+    std::condition_variable m_done;       // a job is done
+    std::map<int, Job> m_jobs;            // guarded by m_mutex
+    std::deque<int> m_queue;              // guarded by m_mutex; indexes in list order
+    quint64 m_tickets = 0;                // guarded by m_mutex
+    std::vector<std::jthread> m_workers;  // last: started when the rest is ready
+};
+
+} // namespace corvane
