@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -108,13 +109,22 @@ struct Tool
     std::vector<Timed> times;
 };
 
+// The extract mode in the program that links the engine alone, when it is built: the
+// window system's libraries would cost ours a start-up the peers do not pay.
+QString oursProgram()
+{
+    const QString lean =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/corvane-extract-bench");
+    return QFileInfo(lean).isExecutable() ? lean : QCoreApplication::applicationFilePath();
+}
+
 std::vector<Tool> tools(const ExtractArgs &a, const QStringList &paths, const QString &dir)
 {
     const QString out = dir + QStringLiteral("/out.txt");
     std::vector<Tool> all;
     const std::vector<int> workers = a.workers.empty() ? std::vector<int>{-1} : a.workers;
     for (int w : workers) {
-        QStringList argv{QCoreApplication::applicationFilePath(), QStringLiteral("extract")};
+        QStringList argv{oursProgram(), QStringLiteral("extract")};
         argv << a.passOn << QStringLiteral("--out") << dir + QStringLiteral("/rows.txt");
         if (w >= 0)
             argv << QStringLiteral("--workers") << QString::number(w);
@@ -208,7 +218,8 @@ int compareMode(const QStringList &args)
             t.times.push_back(t.run());
             ok = ok && t.times.back().ok;
         }
-    std::printf("files=%d rounds=%d, whole processes, medians\n", int(paths->size()), a->rounds);
+    std::printf("files=%d rounds=%d, whole processes, medians; ours is %s extract\n",
+                int(paths->size()), a->rounds, qPrintable(QFileInfo(oursProgram()).fileName()));
     for (const Tool &t : all)
         printTool(t, dir.path());
     for (const Tool &ours : all)

@@ -26,11 +26,19 @@ bool isLow(char16_t u)
 // Length of the run of ASCII bytes at the start of p.
 qsizetype asciiRun(const unsigned char *p, qsizetype n)
 {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     qsizetype i = 0;
+    // Four words a round: the check runs over every byte of a file without a mark.
+    for (; i + 32 <= n; i += 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, p + i, 32);
+        if ((w[0] | w[1] | w[2] | w[3]) & kHighBits)
+            break;
+    }
     for (; i + 8 <= n; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, p + i, 8);
-        if (word & 0x8080808080808080ULL)
+        if (word & kHighBits)
             break;
     }
     while (i < n && p[i] < 0x80)

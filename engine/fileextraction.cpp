@@ -30,6 +30,7 @@ struct Pending
     bool hit = false;    // the hit line itself, which is wanted
     bool window = false; // by line number: all of x.lines, held only in part
     bool below = false;  // by text: the lines below, counted only
+    bool any() const { return above || hit || window || below; }
 };
 
 // What a held row costs: its text and its string, counted twice for the room a growing
@@ -239,17 +240,23 @@ FileExtraction extractFile(ByteSource &source, const FileQuery &query)
             const bool raw = byteWise && (!query.byText || isAscii(query.find));
             FileExtraction x;
             Pending pending;
+            bool asciiAlike = false; // the result is the same read as UTF-8 or as ANSI
             if (raw) {
                 RawFeed feed(bytes, watch);
                 std::optional<RawFinder> finder;
                 if (query.byText)
                     finder.emplace(query.find, encoding);
                 x = pass<char>(feed, query, encoding, &finder, pending);
+                asciiAlike = (!finder || finder->foundInAscii()) && !pending.any() &&
+                             std::all_of(x.lines.begin(), x.lines.end(), isAscii);
             } else {
                 WideFeed feed(bytes, watch, encoding);
                 x = pass<char16_t>(feed, query, encoding, nullptr, pending);
             }
-            watch.checkRest(bytes);
+            // The rest of a file without a mark decides UTF-8 or ANSI, which can change the
+            // result only when something taken is not plain ASCII.
+            if (!asciiAlike)
+                watch.checkRest(bytes);
             if (pending.window) {
                 x.lines = readWindow(source, head, raw, x, query.include);
             } else if (pending.above || pending.hit) {

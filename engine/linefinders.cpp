@@ -88,12 +88,16 @@ qsizetype RawFinder::firstLine(const char *buf, qsizetype from, qsizetype end)
         if (special) {
             const QString line =
                 textOf(std::string_view(buf + start, size_t(stop - start)), m_encoding);
-            if (line.contains(m_needle, Qt::CaseInsensitive))
+            if (line.contains(m_needle, Qt::CaseInsensitive)) {
+                m_foundInAscii = false;
                 return start;
+            }
             at = lf + 1;
         } else {
-            if (hit + m_ascii.size() <= stop)
+            if (hit + m_ascii.size() <= stop) {
+                m_foundInAscii = true;
                 return start;
+            }
             at = hit + 1;
         }
     }

@@ -28,10 +28,13 @@ public:
     qsizetype firstLine(const char *buf, qsizetype from, qsizetype end);
     // Units a match may span (ſ and K take more bytes than the letters they match).
     qsizetype overlap() const { return 4 * m_needle.size() + 8; }
+    // The line last found holds the text in ASCII letters, so it holds it as Windows-1252 too.
+    bool foundInAscii() const { return m_foundInAscii; }
 
 private:
     QString m_needle;
     AsciiFinder m_ascii;
+    bool m_foundInAscii = true;
     Encoding m_encoding;
     // A needle with a line feed: no line can hold it, and matches across lines would only be
     // found to be rejected, one per position in a run of breaks.

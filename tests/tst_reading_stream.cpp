@@ -84,6 +84,8 @@ private slots:
     void streamingEqualsReference();
     void fileAndMemoryAgree_data();
     void fileAndMemoryAgree();
+    void readsNoFurtherThanTheResultNeeds_data();
+    void readsNoFurtherThanTheResultNeeds();
 };
 
 void tst_ReadingStream::streamingEqualsReference_data()
@@ -142,6 +144,60 @@ void tst_ReadingStream::streamingEqualsReference()
     // The table must reach both kinds of outcome, or it proves little.
     QVERIFY2(withLines > 100 && warned > 20,
              qPrintable(QStringLiteral("%1 %2").arg(withLines).arg(warned)));
+}
+
+// Counts the bytes the reading takes.
+class CountingSource : public MemorySource
+{
+public:
+    using MemorySource::MemorySource;
+    qsizetype read(char *into, qsizetype max) override
+    {
+        const qsizetype got = MemorySource::read(into, max);
+        taken += got;
+        return got;
+    }
+    qint64 taken = 0;
+};
+
+void tst_ReadingStream::readsNoFurtherThanTheResultNeeds_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<bool>("include");
+    QTest::addColumn<bool>("whole");
+    // Files without a mark whose end proves them not UTF-8. Where the lines taken are ASCII
+    // and the hit is the same line read either way, that end cannot change the result.
+    QTest::newRow("ASCII lines, UTF-8 so far")
+        << QByteArray("one\r\nx Needle\r\nthree\r\n\xC3\xA4\r\n") << "needle" << true << false;
+    QTest::newRow("ASCII lines, ASCII so far")
+        << QByteArray("one\r\nx Needle\r\nthree\r\n") << "needle" << true << false;
+    QTest::newRow("a taken line is not ASCII")
+        << QByteArray("one\r\nx Needle \xC3\xA4\r\nthree\r\n") << "needle" << true << true;
+    QTest::newRow("hit line not taken, not ASCII")
+        << QByteArray("one\r\nx Needle \xC3\xA4\r\nthree\r\n") << "needle" << false << false;
+    // Found through a long s, which Windows-1252 cannot hold: the end decides.
+    QTest::newRow("hit by a long s")
+        << QByteArray("one\r\nx ne\xC5\xBFt\r\nthree\r\n") << "nest" << false << true;
+}
+
+void tst_ReadingStream::readsNoFurtherThanTheResultNeeds()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QString, find);
+    QFETCH(bool, include);
+    QFETCH(bool, whole);
+    const QByteArray bytes = head + QByteArray(8 << 20, 'z') + "\r\n\xE4 not UTF-8\r\n";
+    FileQuery q;
+    q.find = find;
+    q.above = 1;
+    q.below = 1;
+    q.include = include;
+    CountingSource source(bytes);
+    const FileExtraction x = extractFile(source, q);
+    QCOMPARE(describe(x), describe(extractFromText(decodeFileText(bytes), q)));
+    QCOMPARE(source.taken >= bytes.size(), whole);
+    QVERIFY(whole || source.taken < (1 << 20));
 }
 
 void tst_ReadingStream::fileAndMemoryAgree_data()
