@@ -153,8 +153,12 @@ std::vector<Tool> tools(const ExtractArgs &a, const QStringList &paths, const QS
         if (peer == peers.end() || (!a.options.findByText && name != QLatin1String("cat")))
             continue;
         const QStringList fixed = peer->second;
+        // cat copies every byte: 265 MB written to a file each round left the page cache
+        // writing back while the next round's tools ran, and ripgrep ran three times slower
+        // there than alone, which flattered ours. cat measures reading, so it writes nowhere.
+        const QString target = name == QLatin1String("cat") ? QStringLiteral("/dev/null") : out;
         all.push_back(
-            {name, [fixed, &paths, out] { return spawnWithPaths(fixed, paths, out); }, {}});
+            {name, [fixed, &paths, target] { return spawnWithPaths(fixed, paths, target); }, {}});
     }
     return all;
 }
