@@ -142,13 +142,17 @@ void appendFolderFiles(const QString &entry, const std::vector<ListedFile> &file
                        std::vector<QString> &out)
 {
     const QStringView folder = entry.endsWith(kSep) ? QStringView(entry).chopped(1) : entry;
+    // A name holds no separator and is never empty, so no doubled separator starts or ends in
+    // it: fixing the folder part once gives what fixing every whole path gives, without
+    // rescanning a long folder path for each of its files.
+    const QString prefix = FixDoubleBackslashes(folder.toString() + kSep);
     for (const ListedFile &file : files) {
         if (file.name.startsWith(u'~') || file.plainHidden)
             continue;
         QString path;
-        path.reserve(folder.size() + 1 + file.name.size());
-        path.append(folder).append(kSep).append(file.name);
-        out.push_back(FixDoubleBackslashes(path));
+        path.reserve(prefix.size() + file.name.size());
+        path.append(prefix).append(file.name);
+        out.push_back(std::move(path));
     }
 }
 
