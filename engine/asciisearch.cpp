@@ -20,8 +20,9 @@ inline bool isLetter(unsigned char c)
     return lowerAscii(c) >= 'a' && lowerAscii(c) <= 'z';
 }
 
-// How common a byte is in ordinary text; higher is rarer.
-int rarity(unsigned char c)
+} // namespace
+
+int asciiRarity(unsigned char c)
 {
     static const char kLetters[] = "etaoinshrdlcumwfgypbvkjxqz"; // most common first
     if (c == ' ')
@@ -30,6 +31,8 @@ int rarity(unsigned char c)
         return 1 + int(std::strchr(kLetters, lowerAscii(c)) - kLetters);
     return 20;
 }
+
+namespace {
 
 #ifdef __SSE2__
 // Finds one byte in 16 at a time, a letter in either case. Made once before a loop, so the
@@ -105,7 +108,7 @@ AsciiFinder::AsciiFinder(const QByteArray &needle) : m_lower(needle)
 {
     for (char &c : m_lower)
         c = char(lowerAscii(static_cast<unsigned char>(c)));
-    auto rank = [this](qsizetype i) { return rarity(static_cast<unsigned char>(m_lower[i])); };
+    auto rank = [this](qsizetype i) { return asciiRarity(static_cast<unsigned char>(m_lower[i])); };
     for (qsizetype i = 1; i < m_lower.size(); ++i)
         if (rank(i) > rank(m_rare1))
             m_rare1 = i;

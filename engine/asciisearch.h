@@ -37,6 +37,9 @@ private:
     std::array<qsizetype, 256> m_shift{};
 };
 
+// How common an ASCII byte is in ordinary text; higher is rarer.
+int asciiRarity(unsigned char c);
+
 qsizetype countLineFeeds(const char *p, qsizetype n);
 // Passes up to `wanted` line feeds in p[0..n): returns how many it passed and sets `after`
 // to the position just past the last one passed (n when fewer were there).

@@ -147,12 +147,17 @@ void ExtractionRun::planAhead(ReadAhead &ahead, int i, int count, const FileQuer
 {
     // The files after this one, as the list and the options read now. Quietly: what cannot
     // be read here is the loop's to report when it gets there.
+    if (!ahead.wantsPlanning(i))
+        return;
     const int last = std::min({count, i + ahead.window(), m_files.pathCount()});
+    std::vector<QString> paths;
     try {
         for (int j = i + 1; j <= last; ++j)
-            ahead.plan(j, m_files.pathAt(j), query);
+            paths.push_back(m_files.pathAt(j));
     } catch (const StepFailure &) {
     }
+    if (!paths.empty())
+        ahead.plan(i + 1, paths, query);
 }
 
 void ExtractionRun::finishRun(StepRunner &steps, RunState &run)

@@ -104,10 +104,52 @@ qsizetype RawFinder::firstLine(const char *buf, qsizetype from, qsizetype end)
     return -1;
 }
 
+WideFinder::WideFinder(const QString &needle)
+    : m_needle(needle), m_noLineHolds(needle.contains(u'\n'))
+{
+    if (!needle.isEmpty() && isAscii(needle))
+        m_ascii.emplace(needle.toLatin1());
+}
+
+qsizetype WideFinder::firstAsciiLine(const char16_t *buf, qsizetype from, qsizetype end,
+                                     bool &dense)
+{
+    dense = false;
+    for (qsizetype at = from; at < end;) {
+        const WideAsciiFinder::Result found = m_ascii->find(buf + at, end - at);
+        if (found.outcome == WideAsciiFinder::Outcome::None)
+            return -1;
+        const qsizetype hit = at + found.at;
+        const qsizetype prev = lines::findLastLF(buf, from, hit);
+        const qsizetype start = prev < 0 ? from : prev + 1;
+        if (found.outcome == WideAsciiFinder::Outcome::TooDense) {
+            dense = true;
+            return start;
+        }
+        qsizetype lf = lines::findLF(buf, hit, end);
+        const bool isBreak = lf >= 0;
+        if (!isBreak)
+            lf = end; // only the last line of the text ends without a break
+        // A carriage return before the break is not the line's: a needle ending in one
+        // lies in the line only if the line holds it.
+        if (hit + m_ascii->size() <= lines::contentEnd(buf, start, lf, isBreak))
+            return start;
+        at = hit + 1;
+    }
+    return -1;
+}
+
 qsizetype WideFinder::firstLine(const char16_t *buf, qsizetype from, qsizetype end)
 {
     if (m_noLineHolds)
         return -1;
+    if (m_ascii) {
+        bool dense = false;
+        const qsizetype found = firstAsciiLine(buf, from, end, dense);
+        if (!dense)
+            return found;
+        from = found; // candidates too dense: on line by line, as Qt finds it
+    }
     for (qsizetype start = from; start < end;) {
         qsizetype lf = lines::findLF(buf, start, end);
         const bool isBreak = lf >= 0;

@@ -3,9 +3,11 @@
 // a buffer; and turning kept lines into text.
 #include "engine/asciisearch.h"
 #include "engine/encoding.h"
+#include "engine/widesearch.h"
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -42,21 +44,23 @@ private:
     std::vector<QByteArray> m_special;
 };
 
-// Finds the first line holding any search text in decoded text, line by line, with Qt's
-// own case-insensitive comparison.
+// Finds the first line holding any search text in decoded text with Qt's own
+// case-insensitive comparison, line by line; an ASCII text is sought through the whole piece
+// at once.
 class WideFinder
 {
 public:
-    explicit WideFinder(const QString &needle)
-        : m_needle(needle), m_noLineHolds(needle.contains(u'\n'))
-    {
-    }
+    explicit WideFinder(const QString &needle);
     qsizetype firstLine(const char16_t *buf, qsizetype from, qsizetype end);
     qsizetype overlap() const { return 4 * m_needle.size() + 8; }
 
 private:
+    // The start of the first line in buf[from, end) found to hold the text by `m_ascii`; or
+    // -1; or where the line-by-line search must go on (`dense`).
+    qsizetype firstAsciiLine(const char16_t *buf, qsizetype from, qsizetype end, bool &dense);
     QString m_needle;
     bool m_noLineHolds = false;
+    std::optional<WideAsciiFinder> m_ascii;
 };
 
 bool isAscii(const QString &text);

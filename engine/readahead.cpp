@@ -67,22 +67,32 @@ ReadAhead::~ReadAhead()
     m_workers.clear(); // joins; each worker leaves at its next read or wait
 }
 
-void ReadAhead::plan(int index, const QString &path, const FileQuery &query)
+void ReadAhead::plan(int first, const std::vector<QString> &paths, const FileQuery &query)
 {
     if (m_workers.empty())
         return;
+    m_plannedThrough = std::max(m_plannedThrough, first + int(paths.size()) - 1);
     const std::lock_guard lock(m_mutex);
-    auto found = m_jobs.find(index);
-    if (found != m_jobs.end() && found->second.path == path && found->second.query == query)
-        return;
-    Job &job = m_jobs[index];
-    const bool queued = found != m_jobs.end() && job.state == State::Queued;
-    job = Job{path, query, State::Queued, ++m_tickets, std::nullopt, nullptr};
-    if (!queued) {
-        m_queue.push_back(index);
-        std::sort(m_queue.begin(), m_queue.end());
+    bool queuedAny = false;
+    for (size_t k = 0; k < paths.size(); ++k) {
+        const int index = first + int(k);
+        auto found = m_jobs.find(index);
+        if (found != m_jobs.end() && found->second.path == paths[k] && found->second.query == query)
+            continue;
+        Job &job = m_jobs[index];
+        const bool queued = found != m_jobs.end() && job.state == State::Queued;
+        job = Job{paths[k], query, State::Queued, ++m_tickets, std::nullopt, nullptr};
+        if (!queued) {
+            m_queue.push_back(index);
+            queuedAny = true;
+        }
     }
-    m_queued.notify_one();
+    if (!queuedAny)
+        return;
+    std::sort(m_queue.begin(), m_queue.end());
+    // Waking a worker costs a switch: only when one waits.
+    if (m_idleWorkers > 0)
+        m_queued.notify_all();
 }
 
 FileExtraction ReadAhead::take(int index, const QString &path, const FileQuery &query)
@@ -90,27 +100,31 @@ FileExtraction ReadAhead::take(int index, const QString &path, const FileQuery &
     if (!m_workers.empty()) {
         std::unique_lock lock(m_mutex);
         forgetBefore(index);
-        auto found = m_jobs.find(index);
-        if (found != m_jobs.end() && found->second.path == path && found->second.query == query &&
-            found->second.state != State::Queued) {
-            const quint64 ticket = found->second.ticket;
-            m_done.wait(lock, [&] {
-                auto it = m_jobs.find(index);
-                return it == m_jobs.end() || it->second.ticket != ticket ||
-                       it->second.state == State::Done;
-            });
-            found = m_jobs.find(index);
-            if (found != m_jobs.end() && found->second.ticket == ticket) {
-                Job job = std::move(found->second);
+        for (;;) {
+            auto found = m_jobs.find(index);
+            if (found == m_jobs.end())
+                break;
+            Job &job = found->second;
+            // Not begun yet, or made for another path or query: the loop reads it itself.
+            if (job.path != path || !(job.query == query) || job.state == State::Queued) {
                 m_jobs.erase(found);
-                if (job.failure)
-                    std::rethrow_exception(job.failure);
-                return std::move(*job.result);
+                break;
             }
+            if (job.state == State::Done) {
+                Job done = std::move(job);
+                m_jobs.erase(found);
+                if (done.failure)
+                    std::rethrow_exception(done.failure);
+                return std::move(*done.result);
+            }
+            if (const int next = startNext()) {
+                runJob(lock, next, std::stop_token());
+                continue;
+            }
+            m_takerWaits = true;
+            m_done.wait(lock);
+            m_takerWaits = false;
         }
-        // Not begun yet, or made for another path or query: the loop reads it itself.
-        if (found != m_jobs.end())
-            m_jobs.erase(found);
     }
     return extractPath(m_opener, path, query);
 }
@@ -120,41 +134,66 @@ void ReadAhead::forgetBefore(int index)
     m_jobs.erase(m_jobs.begin(), m_jobs.lower_bound(index));
 }
 
+int ReadAhead::startNext()
+{
+    while (!m_queue.empty()) {
+        const int index = m_queue.front();
+        m_queue.pop_front();
+        auto found = m_jobs.find(index);
+        if (found != m_jobs.end() && found->second.state == State::Queued) {
+            found->second.state = State::Running;
+            return index;
+        }
+        // forgotten, or taken over by the loop
+    }
+    return 0;
+}
+
+bool ReadAhead::runJob(std::unique_lock<std::mutex> &lock, int index, const std::stop_token &stop)
+{
+    auto found = m_jobs.find(index);
+    const quint64 ticket = found->second.ticket;
+    const QString path = found->second.path;
+    const FileQuery query = found->second.query;
+    lock.unlock();
+    std::optional<FileExtraction> result;
+    std::exception_ptr failure;
+    try {
+        const std::unique_ptr<ByteSource> source = m_opener(path);
+        StoppableSource stoppable(*source, stop);
+        result = extractFile(stoppable, query);
+    } catch (const Stopped &) {
+        lock.lock();
+        return false;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    lock.lock();
+    found = m_jobs.find(index);
+    if (found != m_jobs.end() && found->second.ticket == ticket) {
+        found->second.state = State::Done;
+        found->second.result = std::move(result);
+        found->second.failure = failure;
+        if (m_takerWaits)
+            m_done.notify_one();
+    }
+    return true;
+}
+
 void ReadAhead::work(std::stop_token stop)
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        if (!m_queued.wait(lock, stop, [&] { return !m_queue.empty(); }))
+        if (const int next = startNext()) {
+            if (!runJob(lock, next, stop))
+                return; // stopped
+            continue;
+        }
+        ++m_idleWorkers;
+        const bool queued = m_queued.wait(lock, stop, [&] { return !m_queue.empty(); });
+        --m_idleWorkers;
+        if (!queued)
             return; // stopped
-        const int index = m_queue.front();
-        m_queue.pop_front();
-        auto found = m_jobs.find(index);
-        if (found == m_jobs.end() || found->second.state != State::Queued)
-            continue; // forgotten, or taken over by the loop
-        found->second.state = State::Running;
-        const quint64 ticket = found->second.ticket;
-        const QString path = found->second.path;
-        const FileQuery query = found->second.query;
-        lock.unlock();
-        std::optional<FileExtraction> result;
-        std::exception_ptr failure;
-        try {
-            const std::unique_ptr<ByteSource> source = m_opener(path);
-            StoppableSource stoppable(*source, stop);
-            result = extractFile(stoppable, query);
-        } catch (const Stopped &) {
-            return;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        lock.lock();
-        found = m_jobs.find(index);
-        if (found != m_jobs.end() && found->second.ticket == ticket) {
-            found->second.state = State::Done;
-            found->second.result = std::move(result);
-            found->second.failure = failure;
-            m_done.notify_all();
-        }
     }
 }
 

@@ -46,11 +46,24 @@ public:
     ReadAhead &operator=(const ReadAhead &) = delete;
 
     int window() const { return m_workers.empty() ? 0 : m_window; }
-    // Files `index` (1-based in the list) is to be read ahead for this path and query. A file
-    // planned for another path or query is planned again; one planned alike is left alone.
-    void plan(int index, const QString &path, const FileQuery &query);
+    // Whether the files after `index` want planning: only once half the window is used, so
+    // that idle workers are woken for several files at a time, not for every file.
+    bool wantsPlanning(int index) const
+    {
+        return !m_workers.empty() && m_plannedThrough - index <= m_window / 2;
+    }
+    // Files `first`, `first` + 1, ... (1-based in the list) are to be read ahead for these
+    // paths and this query. A file planned for another path or query is planned again; one
+    // planned alike is left alone.
+    void plan(int first, const std::vector<QString> &paths, const FileQuery &query);
+    void plan(int index, const QString &path, const FileQuery &query)
+    {
+        plan(index, std::vector<QString>{path}, query);
+    }
     // The extraction of file `index`: the one made ahead for this very path and query, else
-    // made now. Throws what the reading threw. Forgets every file up to `index`.
+    // made now. Throws what the reading threw. Forgets every file up to `index`. While a
+    // worker is still reading that file, the caller reads the next waiting file itself
+    // rather than sleep: a sleep and a wake-up for every file cost more than small files do.
     FileExtraction take(int index, const QString &path, const FileQuery &query);
 
 private:
@@ -67,15 +80,23 @@ private:
 
     void work(std::stop_token stop);
     void forgetBefore(int index); // holds m_mutex
+    // Takes the first waiting job and marks it running; its index, or 0 when none waits.
+    int startNext(); // holds m_mutex
+    // Reads a started job with the lock let go, and keeps what came out; false when the run
+    // ended during the reading.
+    bool runJob(std::unique_lock<std::mutex> &lock, int index, const std::stop_token &stop);
 
     FileOpener m_opener;
     int m_window;
+    int m_plannedThrough = 0; // the last index planned; the loop's alone
     std::mutex m_mutex;
     std::condition_variable_any m_queued; // a job was queued
-    std::condition_variable m_done;       // a job is done
+    std::condition_variable m_done;       // a job is done while take() waits
     std::map<int, Job> m_jobs;            // guarded by m_mutex
     std::deque<int> m_queue;              // guarded by m_mutex; indexes in list order
     quint64 m_tickets = 0;                // guarded by m_mutex
+    int m_idleWorkers = 0;                // guarded by m_mutex; workers waiting for a job
+    bool m_takerWaits = false;            // guarded by m_mutex; take() sleeps on m_done
     std::vector<std::jthread> m_workers;  // last: started when the rest is ready
 };
 

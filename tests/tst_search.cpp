@@ -6,6 +6,7 @@
 #include "engine/asciisearch.h"
 #include "engine/fileextraction.h"
 #include "engine/textreading.h"
+#include "engine/widesearch.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -33,6 +34,20 @@ qint64 referenceHit(const QByteArray &bytes, const QString &needle)
     return 0;
 }
 
+// The same text as UTF-16 with its mark, in either byte order.
+QByteArray asUtf16(const QByteArray &bytes, bool littleEndian)
+{
+    const QString text = decodeFileText(bytes);
+    QByteArray out = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF);
+        const char hi = char(c.unicode() >> 8);
+        out += littleEndian ? lo : hi;
+        out += littleEndian ? hi : lo;
+    }
+    return out;
+}
+
 qsizetype naiveFind(const QByteArray &hay, const QByteArray &needle)
 {
     return hay.toLower().indexOf(needle.toLower());
@@ -48,6 +63,9 @@ private slots:
     void firstLineAgreesWithReference();
     void asciiFinderAgreesWithPlainSearch_data();
     void asciiFinderAgreesWithPlainSearch();
+    void wideFinderFoldsEveryUnitAsQtDoes();
+    void wideFinderAgreesWithQt_data();
+    void wideFinderAgreesWithQt();
 };
 
 void tst_Search::firstLineAgreesWithReference_data()
@@ -119,15 +137,18 @@ void tst_Search::firstLineAgreesWithReference()
     q.include = true;
     q.retainLimit = retainLimit;
     const qint64 expected = referenceHit(bytes, needle);
-    for (const std::vector<qsizetype> &pieces : {std::vector<qsizetype>{}, {4093, 1}}) {
-        MemorySource source(bytes, pieces);
-        const FileExtraction x = extractFile(source, q);
-        QCOMPARE(x.hit, expected);
-        if (expected > 0) {
-            QCOMPARE(x.lines.size(), size_t(1));
-            QVERIFY(x.lines.front().contains(needle, Qt::CaseInsensitive));
+    // As the bytes stand, and decoded from UTF-16, where the search runs on decoded units.
+    const QByteArray forms[] = {bytes, asUtf16(bytes, true), asUtf16(bytes, false)};
+    for (const QByteArray &form : forms)
+        for (const std::vector<qsizetype> &pieces : {std::vector<qsizetype>{}, {4093, 1}}) {
+            MemorySource source(form, pieces);
+            const FileExtraction x = extractFile(source, q);
+            QCOMPARE(x.hit, expected);
+            if (expected > 0) {
+                QCOMPARE(x.lines.size(), size_t(1));
+                QVERIFY(x.lines.front().contains(needle, Qt::CaseInsensitive));
+            }
         }
-    }
 }
 
 void tst_Search::asciiFinderAgreesWithPlainSearch_data()
@@ -158,6 +179,62 @@ void tst_Search::asciiFinderAgreesWithPlainSearch()
         hay = hay.repeated(1 + int(rng.bounded(40)));
         const AsciiFinder finder(needle);
         QCOMPARE(finder.find(hay.constData(), hay.size()), naiveFind(hay, needle));
+    }
+}
+
+void tst_Search::wideFinderFoldsEveryUnitAsQtDoes()
+{
+    for (int c = 1; c < 0x80; ++c) {
+        const WideAsciiFinder finder(QByteArray(1, char(c)));
+        const QString needle = QChar(char16_t(c));
+        for (int u = 0; u <= 0xFFFF; ++u) {
+            const char16_t unit = char16_t(u);
+            const bool qt = QStringView(&unit, 1).contains(needle, Qt::CaseInsensitive);
+            const bool ours = finder.find(&unit, 1).outcome == WideAsciiFinder::Outcome::Found;
+            if (qt != ours)
+                QFAIL(qPrintable(QStringLiteral("U+%1 against U+%2")
+                                     .arg(u, 4, 16, QLatin1Char('0'))
+                                     .arg(c, 4, 16, QLatin1Char('0'))));
+        }
+    }
+}
+
+void tst_Search::wideFinderAgreesWithQt_data()
+{
+    QTest::addColumn<QString>("alphabet");
+    QTest::newRow("two letters, both cases") << QStringLiteral("abAB");
+    QTest::newRow("s and k with their other forms") << QStringLiteral("sSkK\u017F\u212A");
+    QTest::newRow("letters, a break and surrogates")
+        << QStringLiteral("aA\n") + QChar(0xD801) + QChar(0xDC00);
+}
+
+void tst_Search::wideFinderAgreesWithQt()
+{
+    QFETCH(QString, alphabet);
+    QRandomGenerator rng(11);
+    const QString ascii =
+        QString(alphabet).remove(QRegularExpression(QStringLiteral("[^\\x01-\\x7F]")));
+    auto draw = [&](const QString &from, int n) {
+        QString out;
+        for (int i = 0; i < n; ++i)
+            out += from[rng.bounded(int(from.size()))];
+        return out;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const QString needle = draw(ascii, 1 + int(rng.bounded(round % 3 == 0 ? 40 : 6)));
+        // Haystacks built from the needle itself keep candidates dense.
+        QString hay;
+        for (int k = int(rng.bounded(12)); k >= 0; --k)
+            hay += rng.bounded(2) ? needle.left(int(rng.bounded(int(needle.size()) + 1)))
+                                  : draw(alphabet, int(rng.bounded(30)));
+        hay = hay.repeated(1 + int(rng.bounded(40)));
+        const WideAsciiFinder finder(needle.toLatin1());
+        const auto *h = reinterpret_cast<const char16_t *>(hay.utf16());
+        WideAsciiFinder::Result found = finder.find(h, hay.size());
+        qsizetype at = found.at;
+        if (found.outcome == WideAsciiFinder::Outcome::TooDense)
+            at = hay.indexOf(needle, at, Qt::CaseInsensitive);
+        QCOMPARE(at, hay.indexOf(needle, 0, Qt::CaseInsensitive));
     }
 }
 
