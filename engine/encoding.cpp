@@ -1,6 +1,12 @@
 #include "engine/encoding.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace corvane {
 
@@ -26,23 +32,61 @@ bool isLow(char16_t u)
 // Length of the run of ASCII bytes at the start of p.
 qsizetype asciiRun(const unsigned char *p, qsizetype n)
 {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     qsizetype i = 0;
-    // Four words a round: the check runs over every byte of a file without a mark.
-    for (; i + 32 <= n; i += 32) {
-        std::uint64_t w[4];
-        std::memcpy(w, p + i, 32);
-        if ((w[0] | w[1] | w[2] | w[3]) & kHighBits)
+#ifdef __SSE2__
+    // Sixty-four bytes a round: the check runs over every byte of a file without a mark.
+    for (; i + 64 <= n; i += 64) {
+        const auto *v = reinterpret_cast<const __m128i *>(p + i);
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                         _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+        if (_mm_movemask_epi8(any))
             break;
     }
+    for (; i + 16 <= n; i += 16) {
+        const int high =
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)));
+        if (high)
+            return i + std::countr_zero(unsigned(high));
+    }
+#else
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     for (; i + 8 <= n; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, p + i, 8);
         if (word & kHighBits)
             break;
     }
+#endif
     while (i < n && p[i] < 0x80)
         ++i;
+    return i;
+}
+
+// Copies whole groups of eight UTF-16 units that hold no surrogate, as long as there are such;
+// returns how many units it copied.
+qsizetype plainUnits16(const unsigned char *in, qsizetype units, bool le, char16_t *out)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    if constexpr (std::endian::native == std::endian::little) {
+        const __m128i mask = _mm_set1_epi16(short(0xF800));
+        const __m128i surrogate = _mm_set1_epi16(short(0xD800));
+        for (; i + 8 <= units; i += 8) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 2 * i));
+            if (!le)
+                v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, mask), surrogate)))
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), v);
+        }
+    }
+#else
+    (void)in;
+    (void)units;
+    (void)le;
+    (void)out;
+#endif
     return i;
 }
 
@@ -195,12 +239,20 @@ qsizetype Decoder::feedUtf16(const unsigned char *in, qsizetype n, char16_t *out
         m_byteCount = 0;
         o += putUnit16(unitAt(m_bytes), out + o);
     }
-    for (; i + 1 < n; i += 2) {
-        const char16_t u = unitAt(in + i);
-        if (!m_high && (u < 0xD800 || u > 0xDFFF))
-            out[o++] = u;
-        else
-            o += putUnit16(u, out + o);
+    while (i + 1 < n) {
+        if (!m_high) {
+            const qsizetype plain = plainUnits16(in + i, (n - i) / 2, le, out + o);
+            i += 2 * plain;
+            o += plain;
+        }
+        // A group holding a surrogate, or the last few units, one by one.
+        for (const qsizetype stop = std::min(n - 1, i + 16); i < stop; i += 2) {
+            const char16_t u = unitAt(in + i);
+            if (!m_high && (u < 0xD800 || u > 0xDFFF))
+                out[o++] = u;
+            else
+                o += putUnit16(u, out + o);
+        }
     }
     if (i < n) {
         m_bytes[0] = in[i];

@@ -27,6 +27,8 @@ private slots:
     void decoding();
     void decodingInPieces_data();
     void decodingInPieces();
+    void utf16SurrogatesInLongText_data();
+    void utf16SurrogatesInLongText();
     void readings_data();
     void readings();
     void wholeTextPieces_data();
@@ -130,6 +132,40 @@ void tst_Reading::decodingInPieces()
                               out.data() + n);
         n += decoder.finish(out.data() + n);
         QCOMPARE(QString(reinterpret_cast<const QChar *>(out.data()), n), whole);
+    }
+}
+
+// Long UTF-16 text is copied eight units at a time: surrogates at every place in and across
+// those groups must still pair up, and a lone one must still become U+FFFD.
+void tst_Reading::utf16SurrogatesInLongText_data()
+{
+    QTest::addColumn<bool>("littleEndian");
+    QTest::newRow("LE") << true;
+    QTest::newRow("BE") << false;
+}
+
+void tst_Reading::utf16SurrogatesInLongText()
+{
+    QFETCH(bool, littleEndian);
+    for (int at = 0; at < 24; ++at) {
+        std::vector<char16_t> units(48, u'a');
+        QString expected(48, u'a');
+        units[size_t(at)] = 0xD83D; // a pair
+        units[size_t(at) + 1] = 0xDE00;
+        expected[at] = QChar(0xD83D);
+        expected[at + 1] = QChar(0xDE00);
+        units[size_t(at) + 9] = 0xDC00; // a lone low one
+        expected[at + 9] = QChar(0xFFFD);
+        units[size_t(at) + 18] = 0xD800; // a lone high one
+        expected[at + 18] = QChar(0xFFFD);
+        QByteArray bytes;
+        for (char16_t u : units) {
+            const char lo = char(u & 0xFF), hi = char(u >> 8);
+            bytes += littleEndian ? lo : hi;
+            bytes += littleEndian ? hi : lo;
+        }
+        const Encoding encoding = littleEndian ? Encoding::Utf16LE : Encoding::Utf16BE;
+        QCOMPARE(decodeBytes(encoding, bytes), expected);
     }
 }
 
