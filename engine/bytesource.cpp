@@ -98,10 +98,18 @@ FileSource::~FileSource()
 
 qsizetype FileSource::read(char *into, qsizetype max)
 {
+    if (m_atEnd || max <= 0)
+        return 0;
     for (;;) {
         const ssize_t got = ::read(m_fd, into, size_t(max));
-        if (got >= 0)
+        if (got >= 0) {
+            m_read += got;
+            // A short read that reaches the size the file had when opened is its end: the
+            // read that would say so is spared. Kernel files report a size of 0 or one page
+            // and hand out their text in pieces, so they go on until a read gives nothing.
+            m_atEnd = got == 0 || (got < max && m_size > 0 && m_read >= m_size);
             return qsizetype(got);
+        }
         if (errno != EINTR)
             throw StepFailure(describeErrno(errno));
     }
@@ -111,6 +119,8 @@ void FileSource::rewind()
 {
     if (::lseek(m_fd, 0, SEEK_SET) != 0)
         throw StepFailure(describeErrno(errno));
+    m_read = 0;
+    m_atEnd = false;
 }
 
 qsizetype MemorySource::read(char *into, qsizetype max)

@@ -38,6 +38,8 @@ public:
 private:
     int m_fd = -1;
     qint64 m_size = 0;
+    qint64 m_read = 0;    // bytes read since the start
+    bool m_atEnd = false; // the end was met: reads give nothing
 };
 
 // Bytes in memory, handed out in pieces whose sizes repeat `pieces` (whole when empty).

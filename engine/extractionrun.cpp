@@ -14,7 +14,7 @@ namespace corvane {
 namespace {
 
 // A small window: enough to keep every worker busy, little held.
-constexpr int kFilesAheadPerWorker = 4;
+constexpr int kFilesAheadPerWorker = 8;
 
 // "Stopped after 1,234 of 8,000 files."
 QString stoppedText(int done, int count)

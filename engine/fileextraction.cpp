@@ -240,23 +240,25 @@ FileExtraction extractFile(ByteSource &source, const FileQuery &query)
             const bool raw = byteWise && (!query.byText || isAscii(query.find));
             FileExtraction x;
             Pending pending;
-            bool asciiAlike = false; // the result is the same read as UTF-8 or as ANSI
             if (raw) {
-                RawFeed feed(bytes, watch);
+                // Raw bytes are found and counted alike read as UTF-8 or as ANSI, so whether
+                // a file without a mark is UTF-8 can change the result only when something
+                // taken is not plain ASCII: only then is the whole file checked.
+                Utf8Watch later(false);
+                RawFeed feed(bytes, later);
                 std::optional<RawFinder> finder;
                 if (query.byText)
                     finder.emplace(query.find, encoding);
                 x = pass<char>(feed, query, encoding, &finder, pending);
-                asciiAlike = (!finder || finder->foundInAscii()) && !pending.any() &&
-                             std::all_of(x.lines.begin(), x.lines.end(), isAscii);
+                const bool asciiAlike = (!finder || finder->foundInAscii()) && !pending.any() &&
+                                        std::all_of(x.lines.begin(), x.lines.end(), isAscii);
+                if (!asciiAlike && watch.active())
+                    checkWhole(source, head);
             } else {
                 WideFeed feed(bytes, watch, encoding);
                 x = pass<char16_t>(feed, query, encoding, nullptr, pending);
-            }
-            // The rest of a file without a mark decides UTF-8 or ANSI, which can change the
-            // result only when something taken is not plain ASCII.
-            if (!asciiAlike)
                 watch.checkRest(bytes);
+            }
             if (pending.window) {
                 x.lines = readWindow(source, head, raw, x, query.include);
             } else if (pending.above || pending.hit) {

@@ -8,8 +8,8 @@ class OptionSource
 {
 public:
     virtual ~OptionSource() = default;
-    virtual bool option1() const = 0; // find by text
-    virtual bool option2() const = 0; // find by line number
+    virtual bool option1() const = 0;   // find by text
+    virtual bool option2() const = 0;   // find by line number
     virtual QString text10() const = 0; // search text
     virtual QString text3() const = 0;  // line number
     virtual QString text1() const = 0;  // A, lines above

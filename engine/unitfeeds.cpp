@@ -17,14 +17,37 @@ Head readHead(ByteSource &source)
     return head;
 }
 
+namespace {
+
+// A piece of memory for checks that read through a file, kept per thread: fresh memory for
+// every file costs a page fault per page.
+char *checkBuffer()
+{
+    thread_local std::unique_ptr<char[]> buffer(new char[size_t(kScanRaw)]);
+    return buffer.get();
+}
+
+} // namespace
+
 void Utf8Watch::checkRest(ByteFeed &feed)
 {
     if (!m_active || !m_check.sawNonAscii())
         return;
-    std::unique_ptr<char[]> chunk(new char[size_t(kReadChunk)]);
-    while (const qsizetype got = feed.read(chunk.get(), kReadChunk))
-        see(chunk.get(), got);
+    char *chunk = checkBuffer();
+    while (const qsizetype got = feed.read(chunk, kScanRaw))
+        see(chunk, got);
     end();
+}
+
+void checkWhole(ByteSource &source, const Head &head)
+{
+    restart(source, head);
+    ByteFeed bytes(source, head);
+    Utf8Watch watch(true);
+    char *chunk = checkBuffer();
+    while (const qsizetype got = bytes.read(chunk, kScanRaw))
+        watch.see(chunk, got);
+    watch.end();
 }
 
 qsizetype WideFeed::fill(char16_t *out, qsizetype max)

@@ -79,6 +79,7 @@ public:
     // Lines read so far decode alike as UTF-8 and as ANSI only while they are all ASCII;
     // otherwise the rest of the file decides, so it must be checked too.
     void checkRest(ByteFeed &feed);
+    bool active() const { return m_active; }
 
 private:
     bool m_active;
@@ -123,5 +124,8 @@ private:
 
 // Back to the first byte after the head, as at the start of a pass.
 void restart(ByteSource &source, const Head &head);
+
+// Reads the bytes after the head again from the start; throws NotUtf8 unless they are UTF-8.
+void checkWhole(ByteSource &source, const Head &head);
 
 } // namespace corvane
