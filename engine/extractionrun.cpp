@@ -13,8 +13,9 @@ namespace corvane {
 
 namespace {
 
-// A small window: enough to keep every worker busy, little held.
-constexpr int kFilesAheadPerWorker = 8;
+// A small window: enough to keep every reader busy (the workers and the loop, which reads
+// too while it waits), little held.
+constexpr int kFilesAheadPerReader = 8;
 
 // "Stopped after 1,234 of 8,000 files."
 QString stoppedText(int done, int count)
@@ -67,7 +68,7 @@ void ExtractionRun::extractAll(StepRunner &steps)
     steps.step(108, [&] { count = m_files.pathCount(); }); // taken once
     run.count = count;
     {
-        ReadAhead ahead(m_opener, m_readAheadWorkers, kFilesAheadPerWorker * m_readAheadWorkers);
+        ReadAhead ahead(m_opener, m_readAheadWorkers, kFilesAheadPerReader * (m_readAheadWorkers + 1));
         run.ahead = &ahead;
         for (int i = 1; i <= count; ++i) {
             extractItem(steps, i, count, run);

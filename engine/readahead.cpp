@@ -37,7 +37,8 @@ private:
 
 int defaultReadAheadWorkers()
 {
-    return std::max(1, QThread::idealThreadCount());
+    // The loop reads too while it waits for a worker, so it takes a processor of its own.
+    return std::max(1, QThread::idealThreadCount() - 1);
 }
 
 FileOpener diskOpener()

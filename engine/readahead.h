@@ -29,7 +29,7 @@ namespace corvane {
 using FileOpener = std::function<std::unique_ptr<ByteSource>(const QString &path)>;
 FileOpener diskOpener();
 
-// One worker per processor.
+// One worker per processor but the loop's.
 int defaultReadAheadWorkers();
 
 // The extraction of one file through an opener, on the calling thread.
