@@ -1,5 +1,7 @@
 #include "engine/asciisearch.h"
 
+#include "engine/simd.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -149,18 +151,56 @@ bool AsciiFinder::matchesAt(const char *at, qint64 &compared) const
     return true;
 }
 
+qsizetype AsciiFinder::check(const char *h, qsizetype n, qsizetype at, qint64 &compared) const
+{
+    // Checks of candidates may cost up to twice the bytes passed (plus a start-up allowance);
+    // beyond that the candidates are dense and two-way takes over where the checks stopped.
+    if (compared > 256 + 2 * qint64(at))
+        return findTwoWay(h, n, at);
+    if (at + m_lower.size() <= n && matchesAt(h + at, compared))
+        return at;
+    return kGoOn;
+}
+
+#if CORVANE_AVX2
+CORVANE_TARGET_AVX2 qsizetype AsciiFinder::findAvx2(const char *h, qsizetype n, qsizetype &i,
+                                                    qint64 &compared) const
+{
+    auto foldBit = [](char c) { return char(isLetter(static_cast<unsigned char>(c)) ? 0x20 : 0); };
+    const __m256i fold1 = _mm256_set1_epi8(foldBit(m_lower[m_rare1]));
+    const __m256i byte1 = _mm256_set1_epi8(m_lower[m_rare1]);
+    const __m256i fold2 = _mm256_set1_epi8(foldBit(m_lower[m_rare2]));
+    const __m256i byte2 = _mm256_set1_epi8(m_lower[m_rare2]);
+    const qsizetype far = std::max(m_rare1, m_rare2);
+    const qsizetype m = m_lower.size();
+    for (; i + far + 32 <= n && i + m <= n; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(h + m_rare1 + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(h + m_rare2 + i));
+        const __m256i both = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, fold1), byte1),
+                                              _mm256_cmpeq_epi8(_mm256_or_si256(b, fold2), byte2));
+        for (unsigned bits = unsigned(_mm256_movemask_epi8(both)); bits; bits &= bits - 1)
+            if (const qsizetype r = check(h, n, i + std::countr_zero(bits), compared); r != kGoOn)
+                return r;
+    }
+    return kGoOn;
+}
+#endif
+
 qsizetype AsciiFinder::find(const char *h, qsizetype n) const
 {
     const qsizetype m = m_lower.size();
     if (m == 0 || m > n)
         return m == 0 ? 0 : -1;
-    // Checks of candidates may cost up to twice the bytes passed (plus a start-up allowance);
-    // beyond that the candidates are dense and two-way takes over where the checks stopped.
     qint64 compared = 0;
-    auto tooDense = [&compared](qsizetype at) { return compared > 256 + 2 * qint64(at); };
     qsizetype i = 0;
+    // Candidates must agree at the two rarest bytes of the needle; the wide steps look at many
+    // positions at once and leave `i` at the first one they did not look at.
+#if CORVANE_AVX2
+    if (avx2Enabled())
+        if (const qsizetype r = findAvx2(h, n, i, compared); r != kGoOn)
+            return r;
+#endif
 #ifdef __SSE2__
-    // Candidates must agree at the two rarest bytes of the needle.
     const FoldedByte r1(static_cast<unsigned char>(m_lower[m_rare1]));
     const FoldedByte r2(static_cast<unsigned char>(m_lower[m_rare2]));
     const char *at1 = h + m_rare1;
@@ -170,22 +210,14 @@ qsizetype AsciiFinder::find(const char *h, qsizetype n) const
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at1 + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at2 + i));
         unsigned bits = unsigned(_mm_movemask_epi8(_mm_and_si128(r1.equal(a), r2.equal(b))));
-        while (bits) {
-            const qsizetype at = i + std::countr_zero(bits);
-            if (tooDense(at))
-                return findTwoWay(h, n, at);
-            if (at + m <= n && matchesAt(h + at, compared))
-                return at;
-            bits &= bits - 1;
-        }
+        for (; bits; bits &= bits - 1)
+            if (const qsizetype r = check(h, n, i + std::countr_zero(bits), compared); r != kGoOn)
+                return r;
     }
 #endif
-    for (; i + m <= n; ++i) {
-        if (tooDense(i))
-            return findTwoWay(h, n, i);
-        if (matchesAt(h + i, compared))
-            return i;
-    }
+    for (; i + m <= n; ++i)
+        if (const qsizetype r = check(h, n, i, compared); r != kGoOn)
+            return r;
     return -1;
 }
 
@@ -230,10 +262,41 @@ qsizetype AsciiFinder::findTwoWay(const char *h, qsizetype n, qsizetype from) co
     return -1;
 }
 
+#if CORVANE_AVX2
+namespace {
+
+// Counts from `i` in steps of 64 bytes and leaves `i` where it stopped.
+CORVANE_TARGET_AVX2 qsizetype countLineFeedsAvx2(const char *p, qsizetype n, qsizetype &i)
+{
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i zero = _mm256_setzero_si256();
+    qsizetype count = 0;
+    while (i + 64 <= n) {
+        // Matches are summed per byte lane, two a round at most, then added up with SAD.
+        __m256i lanes = zero;
+        for (int round = 0; round < 127 && i + 64 <= n; ++round, i += 64) {
+            const auto *v = reinterpret_cast<const __m256i *>(p + i);
+            lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(_mm256_loadu_si256(v), lf));
+            lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(_mm256_loadu_si256(v + 1), lf));
+        }
+        const __m256i sums = _mm256_sad_epu8(lanes, zero);
+        count += _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                 _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3);
+    }
+    return count;
+}
+
+} // namespace
+#endif
+
 qsizetype countLineFeeds(const char *p, qsizetype n)
 {
     qsizetype count = 0;
     qsizetype i = 0;
+#if CORVANE_AVX2
+    if (avx2Enabled())
+        count = countLineFeedsAvx2(p, n, i);
+#endif
 #ifdef __SSE2__
     // Matches are summed per byte lane (at most 255 rounds), then added up with SAD.
     const __m128i lf = _mm_set1_epi8('\n');

@@ -23,6 +23,11 @@ public:
 private:
     // Whether the needle lies at `at`; `compared` grows by the bytes it looked at.
     bool matchesAt(const char *at, qint64 &compared) const;
+    // What a candidate at `at` decides: kGoOn, or the answer of the search (the candidate, or
+    // where two-way finds the needle once candidates proved dense).
+    static constexpr qsizetype kGoOn = -2;
+    qsizetype check(const char *h, qsizetype n, qsizetype at, qint64 &compared) const;
+    qsizetype findAvx2(const char *h, qsizetype n, qsizetype &i, qint64 &compared) const;
     qsizetype findTwoWay(const char *h, qsizetype n, qsizetype from) const;
     QByteArray m_lower;
     // The two needle positions whose bytes are rarest in text: candidates must match there.

@@ -5,6 +5,7 @@
 // reading holds, and the two letters outside ASCII that fold to ASCII.
 #include "engine/asciisearch.h"
 #include "engine/fileextraction.h"
+#include "engine/simd.h"
 #include "engine/textreading.h"
 #include "engine/widesearch.h"
 
@@ -48,6 +49,21 @@ QByteArray asUtf16(const QByteArray &bytes, bool littleEndian)
     return out;
 }
 
+// Runs `check` with the widest vector steps the processor has, then with the narrower ones.
+template <class Check> void withEachVectorWidth(Check check)
+{
+    const bool processorHas = avx2Enabled();
+    for (bool wide : {true, false}) {
+        if (wide && !processorHas)
+            continue;
+        avx2Enabled() = wide;
+        check();
+        avx2Enabled() = processorHas;
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
 qsizetype naiveFind(const QByteArray &hay, const QByteArray &needle)
 {
     return hay.toLower().indexOf(needle.toLower());
@@ -66,6 +82,7 @@ private slots:
     void wideFinderFoldsEveryUnitAsQtDoes();
     void wideFinderAgreesWithQt_data();
     void wideFinderAgreesWithQt();
+    void lineFeedsCounted();
 };
 
 void tst_Search::firstLineAgreesWithReference_data()
@@ -137,18 +154,20 @@ void tst_Search::firstLineAgreesWithReference()
     q.include = true;
     q.retainLimit = retainLimit;
     const qint64 expected = referenceHit(bytes, needle);
-    // As the bytes stand, and decoded from UTF-16, where the search runs on decoded units.
-    const QByteArray forms[] = {bytes, asUtf16(bytes, true), asUtf16(bytes, false)};
-    for (const QByteArray &form : forms)
-        for (const std::vector<qsizetype> &pieces : {std::vector<qsizetype>{}, {4093, 1}}) {
-            MemorySource source(form, pieces);
-            const FileExtraction x = extractFile(source, q);
-            QCOMPARE(x.hit, expected);
-            if (expected > 0) {
-                QCOMPARE(x.lines.size(), size_t(1));
-                QVERIFY(x.lines.front().contains(needle, Qt::CaseInsensitive));
+    withEachVectorWidth([&] {
+        // As the bytes stand, and decoded from UTF-16, where the search runs on decoded units.
+        const QByteArray forms[] = {bytes, asUtf16(bytes, true), asUtf16(bytes, false)};
+        for (const QByteArray &form : forms)
+            for (const std::vector<qsizetype> &pieces : {std::vector<qsizetype>{}, {4093, 1}}) {
+                MemorySource source(form, pieces);
+                const FileExtraction x = extractFile(source, q);
+                QCOMPARE(x.hit, expected);
+                if (expected > 0) {
+                    QCOMPARE(x.lines.size(), size_t(1));
+                    QVERIFY(x.lines.front().contains(needle, Qt::CaseInsensitive));
+                }
             }
-        }
+    });
 }
 
 void tst_Search::asciiFinderAgreesWithPlainSearch_data()
@@ -162,24 +181,26 @@ void tst_Search::asciiFinderAgreesWithPlainSearch_data()
 void tst_Search::asciiFinderAgreesWithPlainSearch()
 {
     QFETCH(QByteArray, alphabet);
-    QRandomGenerator rng(7);
-    auto draw = [&](int n) {
-        QByteArray out;
-        for (int i = 0; i < n; ++i)
-            out += alphabet[rng.bounded(int(alphabet.size()))];
-        return out;
-    };
-    for (int round = 0; round < 3000; ++round) {
-        const QByteArray needle = draw(1 + int(rng.bounded(round % 3 == 0 ? 40 : 6)));
-        // Haystacks built from the needle itself keep candidates dense.
-        QByteArray hay;
-        for (int k = int(rng.bounded(12)); k >= 0; --k)
-            hay += rng.bounded(2) ? needle.left(int(rng.bounded(int(needle.size()) + 1)))
-                                  : draw(int(rng.bounded(30)));
-        hay = hay.repeated(1 + int(rng.bounded(40)));
-        const AsciiFinder finder(needle);
-        QCOMPARE(finder.find(hay.constData(), hay.size()), naiveFind(hay, needle));
-    }
+    withEachVectorWidth([&] {
+        QRandomGenerator rng(7);
+        auto draw = [&](int n) {
+            QByteArray out;
+            for (int i = 0; i < n; ++i)
+                out += alphabet[rng.bounded(int(alphabet.size()))];
+            return out;
+        };
+        for (int round = 0; round < 3000; ++round) {
+            const QByteArray needle = draw(1 + int(rng.bounded(round % 3 == 0 ? 40 : 6)));
+            // Haystacks built from the needle itself keep candidates dense.
+            QByteArray hay;
+            for (int k = int(rng.bounded(12)); k >= 0; --k)
+                hay += rng.bounded(2) ? needle.left(int(rng.bounded(int(needle.size()) + 1)))
+                                      : draw(int(rng.bounded(30)));
+            hay = hay.repeated(1 + int(rng.bounded(40)));
+            const AsciiFinder finder(needle);
+            QCOMPARE(finder.find(hay.constData(), hay.size()), naiveFind(hay, needle));
+        }
+    });
 }
 
 void tst_Search::wideFinderFoldsEveryUnitAsQtDoes()
@@ -211,31 +232,51 @@ void tst_Search::wideFinderAgreesWithQt_data()
 void tst_Search::wideFinderAgreesWithQt()
 {
     QFETCH(QString, alphabet);
-    QRandomGenerator rng(11);
-    const QString ascii =
-        QString(alphabet).remove(QRegularExpression(QStringLiteral("[^\\x01-\\x7F]")));
-    auto draw = [&](const QString &from, int n) {
-        QString out;
-        for (int i = 0; i < n; ++i)
-            out += from[rng.bounded(int(from.size()))];
-        return out;
-    };
-    for (int round = 0; round < 3000; ++round) {
-        const QString needle = draw(ascii, 1 + int(rng.bounded(round % 3 == 0 ? 40 : 6)));
-        // Haystacks built from the needle itself keep candidates dense.
-        QString hay;
-        for (int k = int(rng.bounded(12)); k >= 0; --k)
-            hay += rng.bounded(2) ? needle.left(int(rng.bounded(int(needle.size()) + 1)))
-                                  : draw(alphabet, int(rng.bounded(30)));
-        hay = hay.repeated(1 + int(rng.bounded(40)));
-        const WideAsciiFinder finder(needle.toLatin1());
-        const auto *h = reinterpret_cast<const char16_t *>(hay.utf16());
-        WideAsciiFinder::Result found = finder.find(h, hay.size());
-        qsizetype at = found.at;
-        if (found.outcome == WideAsciiFinder::Outcome::TooDense)
-            at = hay.indexOf(needle, at, Qt::CaseInsensitive);
-        QCOMPARE(at, hay.indexOf(needle, 0, Qt::CaseInsensitive));
-    }
+    withEachVectorWidth([&] {
+        QRandomGenerator rng(11);
+        const QString ascii =
+            QString(alphabet).remove(QRegularExpression(QStringLiteral("[^\\x01-\\x7F]")));
+        auto draw = [&](const QString &from, int n) {
+            QString out;
+            for (int i = 0; i < n; ++i)
+                out += from[rng.bounded(int(from.size()))];
+            return out;
+        };
+        for (int round = 0; round < 3000; ++round) {
+            const QString needle = draw(ascii, 1 + int(rng.bounded(round % 3 == 0 ? 40 : 6)));
+            // Haystacks built from the needle itself keep candidates dense.
+            QString hay;
+            for (int k = int(rng.bounded(12)); k >= 0; --k)
+                hay += rng.bounded(2) ? needle.left(int(rng.bounded(int(needle.size()) + 1)))
+                                      : draw(alphabet, int(rng.bounded(30)));
+            hay = hay.repeated(1 + int(rng.bounded(40)));
+            const WideAsciiFinder finder(needle.toLatin1());
+            const auto *h = reinterpret_cast<const char16_t *>(hay.utf16());
+            WideAsciiFinder::Result found = finder.find(h, hay.size());
+            qsizetype at = found.at;
+            if (found.outcome == WideAsciiFinder::Outcome::TooDense)
+                at = hay.indexOf(needle, at, Qt::CaseInsensitive);
+            QCOMPARE(at, hay.indexOf(needle, 0, Qt::CaseInsensitive));
+        }
+    });
+}
+
+void tst_Search::lineFeedsCounted()
+{
+    withEachVectorWidth([] {
+        QRandomGenerator rng(5);
+        for (int round = 0; round < 400; ++round) {
+            // Up to 40 KB, dense or sparse in breaks, so the per-lane sums reach their limits.
+            QByteArray bytes(int(rng.bounded(round < 300 ? 300 : 40000)), 'x');
+            const int every = 1 + int(rng.bounded(round % 2 ? 2 : 100));
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                if (rng.bounded(every) == 0)
+                    bytes[i] = '\n';
+            const qsizetype from = bytes.isEmpty() ? 0 : rng.bounded(int(bytes.size()));
+            QCOMPARE(countLineFeeds(bytes.constData() + from, bytes.size() - from),
+                     qsizetype(std::count(bytes.begin() + from, bytes.end(), '\n')));
+        }
+    });
 }
 
 QTEST_APPLESS_MAIN(tst_Search)
