@@ -92,7 +92,7 @@ void PushButton1_Click(Services &services, FileListModel &files, ScanStop *stop)
         steps.step(114, [&] { scan.walk(folders); });
     }
     std::vector<QString> paths;
-    steps.step(116, [&] { scan.listFiles(folders, paths); });
+    steps.step(116, [&] { scan.listFiles(std::move(folders), paths); });
     // The listing does not yield, so appending its paths as one batch looks the same.
     steps.step(128, [&] { files.append(std::move(paths)); });
     steps.step(132, [&] { services.pointer.set(PointerDefault); });

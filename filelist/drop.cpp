@@ -25,7 +25,7 @@ void AppendPathsAndFolders(Services &services, FileListModel &files,
             FolderList folders{path + kSep};
             FolderScan scan(services, pattern);
             scan.walk(folders);
-            scan.listFiles(folders, pending);
+            scan.listFiles(std::move(folders), pending);
         });
     }
     files.append(std::move(pending));

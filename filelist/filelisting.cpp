@@ -145,7 +145,10 @@ void appendFolderFiles(const QString &entry, const std::vector<ListedFile> &file
     // A name holds no separator and is never empty, so no doubled separator starts or ends in
     // it: fixing the folder part once gives what fixing every whole path gives, without
     // rescanning a long folder path for each of its files.
-    const QString prefix = FixDoubleBackslashes(folder.toString() + kSep);
+    QString prefix;
+    prefix.reserve(folder.size() + 1);
+    prefix.append(folder).append(kSep);
+    prefix = FixDoubleBackslashes(prefix);
     for (const ListedFile &file : files) {
         if (file.name.startsWith(u'~') || file.plainHidden)
             continue;

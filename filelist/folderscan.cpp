@@ -111,16 +111,27 @@ FolderScan::~FolderScan() = default;
 
 void FolderScan::listFiles(const FolderList &folders, std::vector<QString> &out)
 {
+    listFiles(FolderList(folders), out);
+}
+
+void FolderScan::listFiles(FolderList &&folders, std::vector<QString> &out)
+{
     FolderHandles handles;
     for (size_t i = 0; i < folders.size(); ++i) {
         const QString &entry = folders[i];
+        const bool walked = i < m_walked.size();
         // What the walk read for this very entry, unless the list changed since.
-        if (i < m_walked.size() && m_walked[i].has_value() && sameEntry(m_walkedPaths[i], entry)) {
+        if (walked && m_walked[i].has_value() && sameEntry(m_walkedPaths[i], entry)) {
             appendFolderFiles(entry, *m_walked[i], out);
-            continue;
+        } else {
+            const QString folder = entry.endsWith(kSep) ? entry.chopped(1) : entry;
+            appendFolderFiles(entry, readFolderFiles(handles, folder, *m_wildcard), out);
         }
-        const QString folder = entry.endsWith(kSep) ? entry.chopped(1) : entry;
-        appendFolderFiles(entry, readFolderFiles(handles, folder, *m_wildcard), out);
+        folders[i] = QString();
+        if (walked) {
+            m_walkedPaths[i] = QString();
+            m_walked[i].reset();
+        }
     }
 }
 

@@ -102,6 +102,9 @@ public:
     ~FolderScan();
     void walk(FolderList &folders);
     void listFiles(const FolderList &folders, std::vector<QString> &out);
+    // The same, letting go of each folder once it is listed: the folder paths of a deep tree
+    // take as much memory as its file paths, and fresh memory costs a page fault a page.
+    void listFiles(FolderList &&folders, std::vector<QString> &out);
 
 private:
     Services &m_services;

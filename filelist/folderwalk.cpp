@@ -286,8 +286,13 @@ int Walk::listSubFolders(Folder &folder, Level &newFolders)
     try {
         for (const SubFolder &sub : readSubFolders(folder, error)) {
             m_services.pump.yield();
-            if (takeName(sub))
-                newFolders.push_back({folder.path + sub.name + kSep, sub.word, {}});
+            if (!takeName(sub))
+                continue;
+            // Built in one piece: the paths of a deep tree are thousands of characters long.
+            QString path;
+            path.reserve(folder.path.size() + sub.name.size() + 1);
+            path.append(folder.path).append(sub.name).append(kSep);
+            newFolders.push_back({std::move(path), sub.word, {}});
         }
     } catch (const std::exception &) {
         return error ? error : EIO;

@@ -72,11 +72,31 @@ RawFolder::RawFolder(int descriptor, int error) : m_fd(descriptor)
         m_openError = error ? error : EIO;
 }
 
+namespace {
+
+constexpr size_t kBuffer = 32768;
+
+// One buffer kept for the next folder: a walk reads thousands of folders, one after another,
+// and fresh memory for each cost a page fault each time.
+std::unique_ptr<char[]> &spareBuffer()
+{
+    thread_local std::unique_ptr<char[]> spare;
+    return spare;
+}
+
+} // namespace
+
+RawFolder::~RawFolder()
+{
+    if (m_buffer && !spareBuffer())
+        spareBuffer() = std::move(m_buffer);
+}
+
 bool RawFolder::fill()
 {
-    constexpr size_t kBuffer = 32768;
     if (!m_buffer)
-        m_buffer = std::make_unique_for_overwrite<char[]>(kBuffer); // no need to clear it
+        m_buffer = spareBuffer() ? std::move(spareBuffer())
+                                 : std::make_unique_for_overwrite<char[]>(kBuffer);
     const ssize_t got = ::getdents64(m_fd, m_buffer.get(), kBuffer);
     if (got <= 0) {
         m_readError = got < 0 ? errno : 0;

@@ -40,6 +40,7 @@ public:
     // Reads the folder open at `descriptor`, which stays the caller's; -1 stands for a failed
     // open with `error`.
     RawFolder(int descriptor, int error);
+    ~RawFolder();
     RawFolder(const RawFolder &) = delete;
     RawFolder &operator=(const RawFolder &) = delete;
 

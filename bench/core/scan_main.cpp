@@ -41,11 +41,15 @@ int main(int argc, char *argv[])
     PushButton1_Click(services, files);
     const double wallS = wall.nsecsElapsed() / 1e9;
 
+    // Written a piece at a time, as find prints: the paths of a deep tree come to megabytes.
     QByteArray out;
-    out.reserve(files.count() * 64);
     for (const QString &path : files.rows()) {
         out.append(path.toUtf8());
         out.append('\n');
+        if (out.size() >= (1 << 16)) {
+            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+            out.resize(0);
+        }
     }
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
     std::printf("paths=%d wall_s=%.3f peak_rss_mib=%.1f\n", files.count(), wallS, peakRssMiB());
