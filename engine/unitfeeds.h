@@ -18,13 +18,13 @@ struct NotUtf8
 {
 };
 
-constexpr qsizetype kReadChunk = qsizetype(1) << 20;
 // What the line scanner asks for at least per refill. Small steps: a file is read no further
 // than the piece that holds what the result needs, and most hits lie early in some piece, so
 // larger pieces mostly copy bytes nobody looks at; decoded text stays in the processor's cache.
-constexpr qsizetype kScanRaw = qsizetype(64) << 10;
-template <class Unit>
-constexpr qsizetype kScanChunk = std::is_same_v<Unit, char> ? kScanRaw : kReadChunk / 4;
+// A read costs a fraction of a microsecond, copying a piece from memory several: on a corpus
+// of mixed files, 8 KiB steps read a fifth less than 64 KiB steps and take less time.
+constexpr qsizetype kScanRaw = qsizetype(8) << 10;
+template <class Unit> constexpr qsizetype kScanChunk = kScanRaw / qsizetype(sizeof(Unit));
 
 // The first bytes, the mark and how the rest is to be taken.
 struct Head
