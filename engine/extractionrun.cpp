@@ -13,9 +13,9 @@ namespace corvane {
 
 namespace {
 
-// A small window: enough to keep every reader busy (the workers and the loop, which reads
-// too while it waits), little held.
-constexpr int kFilesAheadPerReader = 8;
+// Enough files planned ahead that while one reader is busy with a large file the others
+// still have files to read; what the results held ahead may hold is bounded apart (ReadAhead).
+constexpr int kFilesAheadPerReader = 64;
 
 // "Stopped after 1,234 of 8,000 files."
 QString stoppedText(int done, int count)
@@ -68,7 +68,8 @@ void ExtractionRun::extractAll(StepRunner &steps)
     steps.step(108, [&] { count = m_files.pathCount(); }); // taken once
     run.count = count;
     {
-        ReadAhead ahead(m_opener, m_readAheadWorkers, kFilesAheadPerReader * (m_readAheadWorkers + 1));
+        ReadAhead ahead(m_opener, m_readAheadWorkers,
+                        kFilesAheadPerReader * (m_readAheadWorkers + 1));
         run.ahead = &ahead;
         for (int i = 1; i <= count; ++i) {
             extractItem(steps, i, count, run);

@@ -33,6 +33,15 @@ private:
     std::stop_token m_stop;
 };
 
+// What a result holds: its rows' text, counted as the rows of the run count it.
+qint64 resultCost(const FileExtraction &x)
+{
+    qint64 cost = qint64(x.lines.capacity()) * qint64(sizeof(QString));
+    for (const QString &line : x.lines)
+        cost += 2 * qint64(line.capacity());
+    return cost;
+}
+
 } // namespace
 
 int defaultReadAheadWorkers()
@@ -54,8 +63,8 @@ FileExtraction extractPath(const FileOpener &opener, const QString &path, const 
     return extractFile(*source, query);
 }
 
-ReadAhead::ReadAhead(FileOpener opener, int workers, int window)
-    : m_opener(std::move(opener)), m_window(std::max(window, 1))
+ReadAhead::ReadAhead(FileOpener opener, int workers, int window, qint64 heldLimit)
+    : m_opener(std::move(opener)), m_window(std::max(window, 1)), m_heldLimit(heldLimit)
 {
     for (int i = 0; i < workers; ++i)
         m_workers.emplace_back([this](std::stop_token stop) { work(std::move(stop)); });
@@ -82,6 +91,7 @@ void ReadAhead::plan(int first, const std::vector<QString> &paths, const FileQue
             continue;
         Job &job = m_jobs[index];
         const bool queued = found != m_jobs.end() && job.state == State::Queued;
+        m_held -= job.cost; // a result made for another path or query goes
         job = Job{paths[k], query, State::Queued, ++m_tickets, std::nullopt, nullptr};
         if (!queued) {
             m_queue.push_back(index);
@@ -92,7 +102,7 @@ void ReadAhead::plan(int first, const std::vector<QString> &paths, const FileQue
         return;
     std::sort(m_queue.begin(), m_queue.end());
     // Waking a worker costs a switch: only when one waits.
-    if (m_idleWorkers > 0)
+    if (m_idleWorkers > 0 && mayStart())
         m_queued.notify_all();
 }
 
@@ -108,12 +118,12 @@ FileExtraction ReadAhead::take(int index, const QString &path, const FileQuery &
             Job &job = found->second;
             // Not begun yet, or made for another path or query: the loop reads it itself.
             if (job.path != path || !(job.query == query) || job.state == State::Queued) {
-                m_jobs.erase(found);
+                erase(found);
                 break;
             }
             if (job.state == State::Done) {
                 Job done = std::move(job);
-                m_jobs.erase(found);
+                erase(found);
                 if (done.failure)
                     std::rethrow_exception(done.failure);
                 return std::move(*done.result);
@@ -132,12 +142,23 @@ FileExtraction ReadAhead::take(int index, const QString &path, const FileQuery &
 
 void ReadAhead::forgetBefore(int index)
 {
-    m_jobs.erase(m_jobs.begin(), m_jobs.lower_bound(index));
+    for (auto it = m_jobs.begin(); it != m_jobs.end() && it->first < index;)
+        erase(it++);
+}
+
+void ReadAhead::erase(std::map<int, Job>::iterator job)
+{
+    const bool wasFull = m_held >= m_heldLimit;
+    m_held -= job->second.cost;
+    m_jobs.erase(job);
+    // Room for results again: the workers that stopped for want of it go on.
+    if (wasFull && m_idleWorkers > 0 && mayStart())
+        m_queued.notify_all();
 }
 
 int ReadAhead::startNext()
 {
-    while (!m_queue.empty()) {
+    while (m_held < m_heldLimit && !m_queue.empty()) {
         const int index = m_queue.front();
         m_queue.pop_front();
         auto found = m_jobs.find(index);
@@ -173,6 +194,8 @@ bool ReadAhead::runJob(std::unique_lock<std::mutex> &lock, int index, const std:
     found = m_jobs.find(index);
     if (found != m_jobs.end() && found->second.ticket == ticket) {
         found->second.state = State::Done;
+        found->second.cost = result ? resultCost(*result) : 0;
+        m_held += found->second.cost;
         found->second.result = std::move(result);
         found->second.failure = failure;
         if (m_takerWaits)
@@ -191,7 +214,7 @@ void ReadAhead::work(std::stop_token stop)
             continue;
         }
         ++m_idleWorkers;
-        const bool queued = m_queued.wait(lock, stop, [&] { return !m_queue.empty(); });
+        const bool queued = m_queued.wait(lock, stop, [&] { return mayStart(); });
         --m_idleWorkers;
         if (!queued)
             return; // stopped

@@ -6,7 +6,8 @@
 // when that result was made for the path and the query it reads for that file itself;
 // otherwise the file is read again, on the loop's thread. A failure met ahead is handed over
 // as it was thrown, so the loop reports it in its own step.
-// Memory: at most `window` files are planned or held ahead of the loop, each held result as
+// Memory: at most `window` files are planned or held ahead of the loop, and no reading ahead
+// starts while the results held ahead come to `heldLimit` bytes or more; each result is as
 // bounded as one extraction is.
 #include "engine/fileextraction.h"
 
@@ -39,7 +40,8 @@ class ReadAhead
 {
 public:
     // No workers: every file is read on the loop's thread, when the loop gets to it.
-    ReadAhead(FileOpener opener, int workers, int window);
+    ReadAhead(FileOpener opener, int workers, int window, qint64 heldLimit = kDefaultHeldLimit);
+    static constexpr qint64 kDefaultHeldLimit = qint64(16) << 20;
     // Ends the workers at once: a reading in progress stops at its next read.
     ~ReadAhead();
     ReadAhead(const ReadAhead &) = delete;
@@ -76,18 +78,24 @@ private:
         quint64 ticket = 0; // changes when the job is planned again
         std::optional<FileExtraction> result;
         std::exception_ptr failure;
+        qint64 cost = 0; // what the result holds, in bytes
     };
 
     void work(std::stop_token stop);
     void forgetBefore(int index); // holds m_mutex
-    // Takes the first waiting job and marks it running; its index, or 0 when none waits.
-    int startNext(); // holds m_mutex
+    // Takes the first waiting job and marks it running; its index, or 0 when none waits or
+    // the results held ahead already fill their room.
+    int startNext();                                                           // holds m_mutex
+    bool mayStart() const { return !m_queue.empty() && m_held < m_heldLimit; } // holds m_mutex
+    // Lets go of a job, and of what its result held.
+    void erase(std::map<int, Job>::iterator job); // holds m_mutex
     // Reads a started job with the lock let go, and keeps what came out; false when the run
     // ended during the reading.
     bool runJob(std::unique_lock<std::mutex> &lock, int index, const std::stop_token &stop);
 
     FileOpener m_opener;
     int m_window;
+    qint64 m_heldLimit;
     int m_plannedThrough = 0; // the last index planned; the loop's alone
     std::mutex m_mutex;
     std::condition_variable_any m_queued; // a job was queued
@@ -95,6 +103,7 @@ private:
     std::map<int, Job> m_jobs;            // guarded by m_mutex
     std::deque<int> m_queue;              // guarded by m_mutex; indexes in list order
     quint64 m_tickets = 0;                // guarded by m_mutex
+    qint64 m_held = 0;                    // guarded by m_mutex; the cost of the results held
     int m_idleWorkers = 0;                // guarded by m_mutex; workers waiting for a job
     bool m_takerWaits = false;            // guarded by m_mutex; take() sleeps on m_done
     std::vector<std::jthread> m_workers;  // last: started when the rest is ready

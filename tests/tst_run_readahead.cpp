@@ -178,6 +178,7 @@ private slots:
     void sameWithAndWithout();
     void endingTheRunStopsTheWorkers();
     void resultMadeForAnotherQueryIsNotUsed();
+    void heldResultsStopTheReadingAhead();
 };
 
 void tst_RunReadAhead::sameWithAndWithout_data()
@@ -242,6 +243,35 @@ void tst_RunReadAhead::resultMadeForAnotherQueryIsNotUsed()
     QTRY_COMPARE(int(opens), 3);
     QCOMPARE(ahead.take(2, path, two).hit, qint64(2));
     QCOMPARE(int(opens), 3); // the one made ahead
+}
+
+// Once the results held ahead fill their room, no further file is read ahead until the loop
+// takes one; then the reading ahead goes on by itself.
+void tst_RunReadAhead::heldResultsStopTheReadingAhead()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("a.txt"), "one\nneedle\nthree\n");
+    std::atomic<int> opens = 0;
+    ReadAhead ahead(
+        [&](const QString &p) -> std::unique_ptr<ByteSource> {
+            ++opens;
+            return std::make_unique<FileSource>(p);
+        },
+        1, 8, 1);
+    FileQuery query;
+    query.find = QStringLiteral("needle");
+    query.include = true;
+    ahead.plan(1, std::vector<QString>(5, path), query);
+    QTRY_COMPARE(int(opens), 1);
+    QTest::qWait(30);
+    QCOMPARE(int(opens), 1); // the first result fills the room
+    QCOMPARE(ahead.take(1, path, query).lines, std::vector<QString>{QStringLiteral("needle")});
+    QTRY_COMPARE(int(opens), 2); // room again: the next file is read ahead
+    QTest::qWait(30);
+    QCOMPARE(int(opens), 2);
+    for (int i = 2; i <= 5; ++i)
+        QCOMPARE(ahead.take(i, path, query).hit, qint64(2));
+    QCOMPARE(int(opens), 5); // every file read once
 }
 
 QTEST_GUILESS_MAIN(tst_RunReadAhead)
