@@ -30,7 +30,6 @@ struct Timed
 {
     double wall = 0;
     double cpu = 0;
-    double rssMiB = 0;
     bool ok = true;
 };
 
@@ -70,7 +69,6 @@ Timed spawn(const QStringList &argv, const QString &out, bool append)
     t.wall = double(timer.nsecsElapsed()) / 1e9;
     posix_spawn_file_actions_destroy(&actions);
     t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    t.rssMiB = double(usage.ru_maxrss) / 1024.0;
     // grep and rg answer 1 when nothing matched; only worse is a failure.
     t.ok = WIFEXITED(status) && WEXITSTATUS(status) <= 1;
     return t;
@@ -95,7 +93,6 @@ Timed spawnWithPaths(const QStringList &fixed, const QStringList &paths, const Q
         const Timed t = spawn(argv, out, !first);
         total.wall += t.wall;
         total.cpu += t.cpu;
-        total.rssMiB = std::max(total.rssMiB, t.rssMiB);
         total.ok = total.ok && t.ok;
         first = false;
     }
@@ -176,17 +173,19 @@ QString reported(const QString &dir, const QString &name, const QString &key)
 
 void printTool(const Tool &t, const QString &dir)
 {
-    std::vector<double> wall, cpu, rss;
+    std::vector<double> wall, cpu;
     for (const Timed &x : t.times) {
         wall.push_back(x.wall);
         cpu.push_back(x.cpu);
-        rss.push_back(x.rssMiB);
     }
-    std::printf("%-10s wall_s=%.3f (middle half %.3f-%.3f) cpu_s=%.3f peak_rss_mib=%.1f",
-                qPrintable(t.name), median(wall), quantile(wall, 0.25), quantile(wall, 0.75),
-                median(cpu), *std::max_element(rss.begin(), rss.end()));
+    std::printf("%-10s wall_s=%.3f (middle half %.3f-%.3f) cpu_s=%.3f", qPrintable(t.name),
+                median(wall), quantile(wall, 0.25), quantile(wall, 0.75), median(cpu));
+    // The peak memory of a process started with posix_spawn, as wait4 gives it, counts this
+    // program's own memory before the exec; ours reports its own high-water mark instead, and
+    // the others' cannot be told from here.
     if (t.name.startsWith(QLatin1String("ours")))
-        std::printf(" rows=%s read_mib=%s",
+        std::printf(" peak_rss_mib=%s rows=%s read_mib=%s",
+                    qPrintable(reported(dir, t.name, QStringLiteral("peak_rss_mib"))),
                     qPrintable(reported(dir, t.name, QStringLiteral("rows"))),
                     qPrintable(reported(dir, t.name, QStringLiteral("read_mib"))));
     std::printf("\n");
