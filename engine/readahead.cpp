@@ -44,6 +44,37 @@ qint64 resultCost(const FileExtraction &x)
 
 } // namespace
 
+BriefLockMutex::BriefLockMutex()
+{
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+#ifdef PTHREAD_ADAPTIVE_MUTEX_INITIALIZER_NP
+    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ADAPTIVE_NP);
+#endif
+    pthread_mutex_init(&m_mutex, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+}
+
+BriefLockMutex::~BriefLockMutex()
+{
+    pthread_mutex_destroy(&m_mutex);
+}
+
+void BriefLockMutex::lock()
+{
+    pthread_mutex_lock(&m_mutex);
+}
+
+void BriefLockMutex::unlock()
+{
+    pthread_mutex_unlock(&m_mutex);
+}
+
+bool BriefLockMutex::try_lock()
+{
+    return pthread_mutex_trylock(&m_mutex) == 0;
+}
+
 int defaultReadAheadWorkers()
 {
     // The loop reads too while it waits for a worker, so it takes a processor of its own.
@@ -171,7 +202,8 @@ int ReadAhead::startNext()
     return 0;
 }
 
-bool ReadAhead::runJob(std::unique_lock<std::mutex> &lock, int index, const std::stop_token &stop)
+bool ReadAhead::runJob(std::unique_lock<BriefLockMutex> &lock, int index,
+                       const std::stop_token &stop)
 {
     auto found = m_jobs.find(index);
     const quint64 ticket = found->second.ticket;

@@ -20,11 +20,30 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <stop_token>
 #include <thread>
 #include <vector>
 
 namespace corvane {
+
+// A mutex that spins a little before it sleeps: the read-ahead holds its lock for a few map
+// operations at a time, and with small files a sleep and a wake-up for every brief clash cost
+// more than the files.
+class BriefLockMutex
+{
+public:
+    BriefLockMutex();
+    ~BriefLockMutex();
+    BriefLockMutex(const BriefLockMutex &) = delete;
+    BriefLockMutex &operator=(const BriefLockMutex &) = delete;
+    void lock();
+    void unlock();
+    bool try_lock();
+
+private:
+    pthread_mutex_t m_mutex;
+};
 
 // Opens a listed path for reading (a file on disk; the benchmark adds latency).
 using FileOpener = std::function<std::unique_ptr<ByteSource>(const QString &path)>;
@@ -91,15 +110,15 @@ private:
     void erase(std::map<int, Job>::iterator job); // holds m_mutex
     // Reads a started job with the lock let go, and keeps what came out; false when the run
     // ended during the reading.
-    bool runJob(std::unique_lock<std::mutex> &lock, int index, const std::stop_token &stop);
+    bool runJob(std::unique_lock<BriefLockMutex> &lock, int index, const std::stop_token &stop);
 
     FileOpener m_opener;
     int m_window;
     qint64 m_heldLimit;
     int m_plannedThrough = 0; // the last index planned; the loop's alone
-    std::mutex m_mutex;
+    BriefLockMutex m_mutex;
     std::condition_variable_any m_queued; // a job was queued
-    std::condition_variable m_done;       // a job is done while take() waits
+    std::condition_variable_any m_done;   // a job is done while take() waits
     std::map<int, Job> m_jobs;            // guarded by m_mutex
     std::deque<int> m_queue;              // guarded by m_mutex; indexes in list order
     quint64 m_tickets = 0;                // guarded by m_mutex
