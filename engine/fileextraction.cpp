@@ -163,9 +163,20 @@ void byLine(LineScanner<Unit> &scanner, const FileQuery &q, Encoding encoding, F
     x.lineCount = -1;
 }
 
+// The finder for a search text in raw bytes, made once per text, encoding and thread: making
+// one sizes its tables for the text, which costs more than searching a small file.
+RawFinder &rawFinderFor(const QString &needle, Encoding encoding)
+{
+    thread_local std::optional<RawFinder> made[2];
+    std::optional<RawFinder> &finder = made[encoding == Encoding::Utf8 ? 0 : 1];
+    if (!finder || finder->needle() != needle)
+        finder.emplace(needle, encoding);
+    return *finder;
+}
+
 template <class Unit, class Feed>
-FileExtraction pass(Feed &feed, const FileQuery &q, Encoding encoding,
-                    std::optional<RawFinder> *raw, Pending &pending)
+FileExtraction pass(Feed &feed, const FileQuery &q, Encoding encoding, RawFinder *raw,
+                    Pending &pending)
 {
     FileExtraction x;
     x.encoding = encoding;
@@ -173,7 +184,7 @@ FileExtraction pass(Feed &feed, const FileQuery &q, Encoding encoding,
     if (!q.byText) {
         byLine(scanner, q, encoding, x, pending);
     } else if constexpr (std::is_same_v<Unit, char>) {
-        byText(scanner, **raw, q, encoding, x, pending);
+        byText(scanner, *raw, q, encoding, x, pending);
     } else {
         WideFinder finder(q.find);
         byText(scanner, finder, q, encoding, x, pending);
@@ -246,10 +257,8 @@ FileExtraction extractFile(ByteSource &source, const FileQuery &query)
                 // taken is not plain ASCII: only then is the whole file checked.
                 Utf8Watch later(false);
                 RawFeed feed(bytes, later);
-                std::optional<RawFinder> finder;
-                if (query.byText)
-                    finder.emplace(query.find, encoding);
-                x = pass<char>(feed, query, encoding, &finder, pending);
+                RawFinder *finder = query.byText ? &rawFinderFor(query.find, encoding) : nullptr;
+                x = pass<char>(feed, query, encoding, finder, pending);
                 const bool asciiAlike = (!finder || finder->foundInAscii()) && !pending.any() &&
                                         std::all_of(x.lines.begin(), x.lines.end(), isAscii);
                 if (!asciiAlike && watch.active())

@@ -44,6 +44,7 @@ RawFinder::RawFinder(const QString &needle, Encoding encoding)
 
 qsizetype RawFinder::firstLine(const char *buf, qsizetype from, qsizetype end)
 {
+    m_foundInAscii = true; // until a line is found through a letter outside ASCII
     if (m_noLineHolds)
         return -1;
     // The next occurrence of each sequence at or after `at`, found once and kept while it

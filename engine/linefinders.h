@@ -32,6 +32,7 @@ public:
     qsizetype overlap() const { return 4 * m_needle.size() + 8; }
     // The line last found holds the text in ASCII letters, so it holds it as Windows-1252 too.
     bool foundInAscii() const { return m_foundInAscii; }
+    const QString &needle() const { return m_needle; }
 
 private:
     QString m_needle;
