@@ -6,9 +6,12 @@ namespace corvane {
 
 Head readHead(ByteSource &source)
 {
+    thread_local std::unique_ptr<char[]> buffer(new char[size_t(kScanRaw)]);
     Head head;
+    head.bytes = buffer.get();
+    // At least the four bytes a mark may take, unless the file is shorter.
     while (head.size < 4) {
-        const qsizetype got = source.read(head.bytes + head.size, 4 - head.size);
+        const qsizetype got = source.read(buffer.get() + head.size, kScanRaw - head.size);
         if (got == 0)
             break;
         head.size += got;
@@ -84,9 +87,9 @@ qsizetype WideFeed::fill(char16_t *out, qsizetype max)
 void restart(ByteSource &source, const Head &head)
 {
     source.rewind();
-    char skip[4];
+    char skip[4096];
     for (qsizetype left = head.size; left > 0;) {
-        const qsizetype got = source.read(skip, left);
+        const qsizetype got = source.read(skip, std::min<qsizetype>(left, sizeof skip));
         if (got == 0)
             break;
         left -= got;

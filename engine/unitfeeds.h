@@ -26,10 +26,12 @@ struct NotUtf8
 constexpr qsizetype kScanRaw = qsizetype(8) << 10;
 template <class Unit> constexpr qsizetype kScanChunk = kScanRaw / qsizetype(sizeof(Unit));
 
-// The first bytes, the mark and how the rest is to be taken.
+// The first piece of a file, its mark and how the rest is to be taken. The piece is read in one
+// step with the mark, so a small file takes one read, not one for its mark and one for the
+// rest; it lives in a buffer of the thread's, valid until the thread reads its next head.
 struct Head
 {
-    char bytes[4] = {};
+    const char *bytes = nullptr;
     qsizetype size = 0;
     MarkInfo mark;
 };
