@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/steps.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -121,6 +122,38 @@ void FileSource::rewind()
         throw StepFailure(describeErrno(errno));
     m_read = 0;
     m_atEnd = false;
+}
+
+qsizetype SlowReadBuffer::read(char *into, qsizetype max)
+{
+    if (!m_slow) {
+        if (m_timed >= kTimedReads)
+            return m_inner.read(into, max);
+        ++m_timed;
+        QElapsedTimer timer;
+        timer.start();
+        const qsizetype got = m_inner.read(into, max);
+        m_slow = timer.nsecsElapsed() > kSlowReadNs;
+        return got;
+    }
+    if (m_at == m_size) {
+        if (!m_buffer)
+            m_buffer = std::make_unique_for_overwrite<char[]>(size_t(kLargeRead));
+        m_size = m_inner.read(m_buffer.get(), kLargeRead);
+        m_at = 0;
+        if (m_size == 0)
+            return 0;
+    }
+    const qsizetype n = std::min(max, m_size - m_at);
+    std::memcpy(into, m_buffer.get() + m_at, size_t(n));
+    m_at += n;
+    return n;
+}
+
+void SlowReadBuffer::rewind()
+{
+    m_inner.rewind();
+    m_at = m_size = 0;
 }
 
 qsizetype MemorySource::read(char *into, qsizetype max)

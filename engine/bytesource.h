@@ -3,6 +3,7 @@
 // which also choose the size of every piece handed out).
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace corvane {
@@ -62,6 +63,30 @@ private:
     std::vector<qsizetype> m_pieces;
     qsizetype m_at = 0;
     size_t m_piece = 0;
+};
+
+// Reads from another source in large pieces once its reads prove slow (a network share, a
+// disk that must seek): the reading asks for small pieces, which suit files held in memory,
+// but each read of slow storage costs its delay however little it asks for. Only the first
+// reads of a file are timed.
+class SlowReadBuffer : public ByteSource
+{
+public:
+    explicit SlowReadBuffer(ByteSource &inner) : m_inner(inner) {}
+    qsizetype read(char *into, qsizetype max) override;
+    void rewind() override;
+
+    static constexpr qsizetype kLargeRead = qsizetype(1) << 20;
+    static constexpr int kTimedReads = 2;
+    static constexpr qint64 kSlowReadNs = 200'000;
+
+private:
+    ByteSource &m_inner;
+    int m_timed = 0;
+    bool m_slow = false;
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_at = 0;
+    qsizetype m_size = 0;
 };
 
 // Every byte of a regular file (the reference readings use this).

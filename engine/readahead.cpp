@@ -91,7 +91,8 @@ FileOpener diskOpener()
 FileExtraction extractPath(const FileOpener &opener, const QString &path, const FileQuery &query)
 {
     const std::unique_ptr<ByteSource> source = opener(path);
-    return extractFile(*source, query);
+    SlowReadBuffer buffered(*source);
+    return extractFile(buffered, query);
 }
 
 ReadAhead::ReadAhead(FileOpener opener, int workers, int window, qint64 heldLimit)
@@ -214,7 +215,8 @@ bool ReadAhead::runJob(std::unique_lock<BriefLockMutex> &lock, int index,
     std::exception_ptr failure;
     try {
         const std::unique_ptr<ByteSource> source = m_opener(path);
-        StoppableSource stoppable(*source, stop);
+        SlowReadBuffer buffered(*source);
+        StoppableSource stoppable(buffered, stop);
         result = extractFile(stoppable, query);
     } catch (const Stopped &) {
         lock.lock();

@@ -57,13 +57,15 @@ qsizetype WideFeed::fill(char16_t *out, qsizetype max)
 {
     constexpr qsizetype kRawPiece = 256 * 1024;
     qsizetype written = 0;
-    for (;;) {
-        if (m_ended)
-            return written;
-        const qsizetype room =
-            std::clamp<qsizetype>(max - written - Decoder::maxOutput(0), 1, kRawPiece);
-        if (written > 0 && max - written < Decoder::maxOutput(room))
-            return written;
+    while (!m_ended) {
+        // Units of room the next read may fill, beyond what the decoder may hold back.
+        const qsizetype units = max - written - Decoder::maxOutput(0);
+        // Full reads go on while a good part of the caller's room is left: the scanner asks
+        // for at least as much as it holds, and handing it one small piece at a time made it
+        // scan what it holds (a long line, the lines above) again for every piece.
+        if (units <= 0 || (written > 0 && units < max / 4))
+            break;
+        const qsizetype room = std::min(units * m_bytesPerUnit, kRawPiece);
         if (m_raw.size() < room)
             m_raw.resize(room);
         const qsizetype got = m_bytes.read(m_raw.data(), room);
@@ -74,13 +76,11 @@ qsizetype WideFeed::fill(char16_t *out, qsizetype max)
         }
         m_watch.see(m_raw.data(), got);
         written += m_decoder.feed(m_raw.data(), got, out + written);
-        // Full reads go on until the caller's room is used: the scanner asks for at least as
-        // much as it holds, and handing it one small piece at a time made it scan what it
-        // holds (a long line, the lines above) again for every piece. A short read is all
-        // the source has at hand; hand over what there is.
+        // A short read is all the source has at hand; hand over what there is.
         if (written > 0 && got < room)
-            return written;
+            break;
     }
+    return written;
 }
 
 // Back to the first byte after the head, as at the start of a pass.

@@ -111,7 +111,8 @@ class WideFeed : public UnitFeed<char16_t>
 {
 public:
     WideFeed(ByteFeed &bytes, Utf8Watch &watch, Encoding encoding)
-        : m_bytes(bytes), m_watch(watch), m_decoder(encoding)
+        : m_bytes(bytes), m_watch(watch), m_decoder(encoding),
+          m_bytesPerUnit(encoding == Encoding::Utf8 || encoding == Encoding::Windows1252 ? 1 : 2)
     {
     }
     qsizetype fill(char16_t *out, qsizetype max) override;
@@ -120,6 +121,9 @@ private:
     ByteFeed &m_bytes;
     Utf8Watch &m_watch;
     Decoder m_decoder;
+    // The fewest bytes that make a unit of decoded text: a read of this many bytes a unit of
+    // room fills the room.
+    qsizetype m_bytesPerUnit;
     QByteArray m_raw;
     bool m_ended = false;
 };

@@ -9,9 +9,11 @@
 #include "support/run_tables.h"
 
 #include <QtTest>
+#include <chrono>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace corvane;
@@ -37,6 +39,8 @@ private slots:
     void notRegularFiles_data();
     void notRegularFiles();
     void readThatWouldWaitFails();
+    void slowSourceReadInLargePieces_data();
+    void slowSourceReadInLargePieces();
 
 private:
     QTemporaryDir m_dir;
@@ -318,6 +322,67 @@ void tst_Reading::readThatWouldWaitFails()
         QCOMPARE(failure.description(), description);
     }
     ::close(ends[1]);
+}
+
+namespace {
+
+// Memory handed out as the reading asks, each read first waiting `delay`, as a network share
+// answers; counts the reads.
+class SlowSource : public ByteSource
+{
+public:
+    SlowSource(QByteArray bytes, std::chrono::microseconds delay)
+        : m_memory(std::move(bytes)), m_delay(delay)
+    {
+    }
+    qsizetype read(char *into, qsizetype max) override
+    {
+        ++reads;
+        std::this_thread::sleep_for(m_delay);
+        return m_memory.read(into, max);
+    }
+    void rewind() override { m_memory.rewind(); }
+    int reads = 0;
+
+private:
+    MemorySource m_memory;
+    std::chrono::microseconds m_delay;
+};
+
+} // namespace
+
+void tst_Reading::slowSourceReadInLargePieces_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("find");
+    // 4 MiB of lines; the hit in the last one, or none, so every byte is read.
+    const QByteArray lines = QByteArray("alpha beta gamma\r\n").repeated(220000);
+    QTest::newRow("hit at the end") << lines + "the needle\r\n" << QStringLiteral("NEEDLE");
+    QTest::newRow("no hit") << lines << QStringLiteral("needle");
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE") +
+                                   QByteArray("a\0b\0\r\0\n\0", 8).repeated(500000) +
+                                   QByteArray("n\0e\0e\0d\0l\0e\0", 12)
+                            << QStringLiteral("needle");
+}
+
+void tst_Reading::slowSourceReadInLargePieces()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, find);
+    FileQuery q;
+    q.find = find;
+    q.above = 1;
+    q.include = true;
+    MemorySource direct(bytes);
+    const FileExtraction expected = extractFile(direct, q);
+    SlowSource slow(bytes, std::chrono::milliseconds(1));
+    SlowReadBuffer buffered(slow);
+    const FileExtraction x = extractFile(buffered, q);
+    QCOMPARE(x.hit, expected.hit);
+    QCOMPARE(x.lines, expected.lines);
+    // The first reads show the delay; the rest of the 4 MiB comes in pieces of 1 MiB.
+    QVERIFY2(slow.reads <= SlowReadBuffer::kTimedReads + 6,
+             qPrintable(QString::number(slow.reads)));
 }
 
 QTEST_GUILESS_MAIN(tst_Reading)
