@@ -18,7 +18,8 @@ targets=("$@")
 
 declare -A sources packages maxlen
 sources[extract]="engine/encoding engine/bytesource engine/textreading engine/lineaccess
-  engine/asciisearch engine/fileextraction engine/unitfeeds engine/linefinders platform/paths"
+  engine/asciisearch engine/widesearch engine/fileextraction engine/unitfeeds engine/linefinders
+  platform/paths"
 sources[cursor]="platform/qt/cursorfile"
 sources[numeric]="platform/numeric"
 sources[scramble]="shell/scramble"
