@@ -115,8 +115,9 @@ QString oursProgram()
     return QFileInfo(lean).isExecutable() ? lean : QCoreApplication::applicationFilePath();
 }
 
-std::vector<Tool> tools(const ExtractArgs &a, const QStringList &paths, const QString &dir)
+std::vector<Tool> tools(const ExtractArgs &a, const QString &dir)
 {
+    const QStringList &paths = a.paths;
     const QString out = dir + QStringLiteral("/out.txt");
     std::vector<Tool> all;
     const std::vector<int> workers = a.workers.empty() ? std::vector<int>{-1} : a.workers;
@@ -205,13 +206,10 @@ int compareMode(const QStringList &args)
     const std::optional<ExtractArgs> a = parseExtractArgs(args, false);
     if (!a)
         return 2;
-    const std::optional<QStringList> paths = readList(a->list);
-    if (!paths)
-        return 2;
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    std::vector<Tool> all = tools(*a, *paths, dir.path());
+    std::vector<Tool> all = tools(*a, dir.path());
     bool ok = true;
     for (Tool &t : all) // warm the cache and the programs for everyone
         ok = t.run().ok && ok;
@@ -222,7 +220,7 @@ int compareMode(const QStringList &args)
             ok = ok && t.times.back().ok;
         }
     std::printf("files=%d rounds=%d, whole processes, medians; ours is %s extract\n",
-                int(paths->size()), a->rounds, qPrintable(QFileInfo(oursProgram()).fileName()));
+                int(a->paths.size()), a->rounds, qPrintable(QFileInfo(oursProgram()).fileName()));
     for (const Tool &t : all)
         printTool(t, dir.path());
     for (const Tool &ours : all)

@@ -35,21 +35,18 @@ int extractMode(const QStringList &args)
     const std::optional<ExtractArgs> a = parseExtractArgs(args, true);
     if (!a)
         return 2;
-    const std::optional<QStringList> paths = readList(a->list);
-    if (!paths)
-        return 2;
     HeadlessDialogs dialogs;
     ResultsModel results;
     const double before = readMiB();
     const int workers = a->workers.empty() ? -1 : a->workers.front();
-    const double wall = runHeadless(*a, *paths, workers, dialogs, results);
+    const double wall = runHeadless(*a, workers, dialogs, results);
     const double read = readMiB() - before;
     if (!writeRows(a->out, results)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(a->out));
         return 1;
     }
     std::printf("rows=%d files=%d wall_s=%.3f peak_rss_mib=%.1f read_mib=%.1f\n", results.count(),
-                int(paths->size()), wall, peakRssMiB(), read);
+                int(a->paths.size()), wall, peakRssMiB(), read);
     // Tearing down the rows measures nothing the user waits for.
     std::fflush(nullptr);
     std::_Exit(0);

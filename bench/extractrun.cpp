@@ -51,6 +51,24 @@ std::vector<int> numbers(const QString &list)
     return out;
 }
 
+std::optional<QStringList> readList(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        return std::nullopt;
+    }
+    QStringList paths;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        QByteArray l = line;
+        if (l.endsWith('\r'))
+            l.chop(1);
+        if (!l.isEmpty())
+            paths << QString::fromUtf8(l);
+    }
+    return paths;
+}
+
 } // namespace
 
 std::optional<ExtractArgs> parseExtractArgs(const QStringList &args, bool needOut)
@@ -102,25 +120,11 @@ std::optional<ExtractArgs> parseExtractArgs(const QStringList &args, bool needOu
         std::fprintf(stderr, "missing --find/--line, --list or --out\n");
         return std::nullopt;
     }
-    return a;
-}
-
-std::optional<QStringList> readList(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+    std::optional<QStringList> paths = readList(a.list);
+    if (!paths)
         return std::nullopt;
-    }
-    QStringList paths;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        QByteArray l = line;
-        if (l.endsWith('\r'))
-            l.chop(1);
-        if (!l.isEmpty())
-            paths << QString::fromUtf8(l);
-    }
-    return paths;
+    a.paths = std::move(*paths);
+    return a;
 }
 
 FileOpener delayedOpener(double ms)
@@ -130,8 +134,8 @@ FileOpener delayedOpener(double ms)
     };
 }
 
-double runHeadless(const ExtractArgs &a, const QStringList &paths, int workers,
-                   HeadlessDialogs &dialogs, ResultsModel &results)
+double runHeadless(const ExtractArgs &a, int workers, HeadlessDialogs &dialogs,
+                   ResultsModel &results)
 {
     CountingEventPump pump;
     PlainWindowPointer pointer;
@@ -141,7 +145,7 @@ double runHeadless(const ExtractArgs &a, const QStringList &paths, int workers,
     MemorySettingsStore settings;
     Services services{dialogs, pump, pointer, progress, clipboard, desktop, settings, QString()};
     ListedPaths list;
-    list.paths = paths;
+    list.paths = a.paths;
     ExtractionRun run(services, list, a.options, results);
     if (workers >= 0)
         run.setReadAheadWorkers(workers);

@@ -16,6 +16,7 @@ struct ExtractArgs
 {
     PlainOptions options;
     QString list;
+    QStringList paths; // read from the list file
     QString out;
     int rounds = 9;
     std::vector<int> workers; // read-ahead workers; empty: the program's default
@@ -25,16 +26,16 @@ struct ExtractArgs
     QStringList passOn; // the arguments that make the same run in a child process
 };
 
+// The arguments of an extraction mode, with the paths of the list file read.
 std::optional<ExtractArgs> parseExtractArgs(const QStringList &args, bool needOut);
-std::optional<QStringList> readList(const QString &path);
 
 // Sleeps `ms` before every open and every read of a file on disk.
 FileOpener delayedOpener(double ms);
 
 // One headless run with `workers` read-ahead workers (-1: the default); returns the wall
 // time in seconds.
-double runHeadless(const ExtractArgs &a, const QStringList &paths, int workers,
-                   HeadlessDialogs &dialogs, ResultsModel &results);
+double runHeadless(const ExtractArgs &a, int workers, HeadlessDialogs &dialogs,
+                   ResultsModel &results);
 
 double median(std::vector<double> v);
 // The value below which the share q of the values lie (q from 0 to 1).

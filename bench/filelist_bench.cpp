@@ -108,8 +108,7 @@ int scan(const QStringList &args)
     dialogs.inputAnswer = args[1];
     dialogs.folderAnswer = args[2];
     return measure(
-        [](Services &s, FileListModel &f, HeadlessDialogs &) { PushButton1_Click(s, f); },
-        dialogs);
+        [](Services &s, FileListModel &f, HeadlessDialogs &) { PushButton1_Click(s, f); }, dialogs);
 }
 
 int drop(const QStringList &args)

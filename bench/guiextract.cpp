@@ -45,9 +45,6 @@ int guiExtract(const QStringList &args)
     const std::optional<ExtractArgs> a = parseExtractArgs(args, false);
     if (!a)
         return 2;
-    const std::optional<QStringList> paths = readList(a->list);
-    if (!paths)
-        return 2;
     HeadlessDialogs dialogs;
     dialogs.print = false;
     QtEventPump pump;
@@ -64,7 +61,7 @@ int guiExtract(const QStringList &args)
     window.show();
     waitUntilShown(window);
     setOptions(window, a->options);
-    window.fileList().append(*paths);
+    window.fileList().append(a->paths);
     if (!a->workers.empty())
         window.run().setReadAheadWorkers(a->workers.front());
 
@@ -91,7 +88,7 @@ int guiExtract(const QStringList &args)
                 quiet.print = false;
                 ResultsModel results;
                 const int workers = a->workers.empty() ? -1 : a->workers.front();
-                h = runHeadless(*a, *paths, workers, quiet, results);
+                h = runHeadless(*a, workers, quiet, results);
                 headlessRows = results.count();
             }
         }
@@ -99,8 +96,8 @@ int guiExtract(const QStringList &args)
         headless.push_back(h);
         ratio.push_back(g / h);
     }
-    std::printf("files=%d rounds=%d rows: window %d, headless %d\n", int(paths->size()), a->rounds,
-                guiRows, headlessRows);
+    std::printf("files=%d rounds=%d rows: window %d, headless %d\n", int(a->paths.size()),
+                a->rounds, guiRows, headlessRows);
     std::printf("window_s=%.3f headless_s=%.3f window/headless=%.2f (paired rounds; middle half "
                 "%.2f-%.2f)\n",
                 median(gui), median(headless), median(ratio), quantile(ratio, 0.25),
