@@ -43,14 +43,10 @@ public:
     explicit BatchCommand(const BatchOptions &options)
         : m_options(options), m_progressLine(m_files.rows()),
           m_showProgress(!options.quiet && isTerminal(kStdErr)),
-          m_services{m_dialogs,
-                     m_pump,
-                     m_pointer,
-                     m_showProgress ? static_cast<ProgressBar &>(m_progressLine) : m_plainProgress,
-                     m_clipboard,
-                     m_desktop,
-                     m_settings,
-                     QCoreApplication::applicationDirPath()}
+          m_services(m_windowless.services(
+              m_dialogs, m_pump, m_pointer,
+              m_showProgress ? static_cast<ProgressBar &>(m_progressLine) : m_plainProgress,
+              QCoreApplication::applicationDirPath()))
     {
         m_results.setHeaderText(kResultsHeader);
         m_results.setColumns(ResultColumns{options.fileNames, options.lineNumbers});
@@ -75,9 +71,7 @@ private:
     PlainProgressBar m_plainProgress;
     ProgressLine m_progressLine;
     bool m_showProgress;
-    NullClipboard m_clipboard;
-    NullDesktop m_desktop;
-    MemorySettingsStore m_settings;
+    WindowlessSeams m_windowless;
     Services m_services;
 };
 

@@ -140,10 +140,8 @@ double runHeadless(const ExtractArgs &a, int workers, HeadlessDialogs &dialogs,
     CountingEventPump pump;
     PlainWindowPointer pointer;
     PlainProgressBar progress;
-    NullClipboard clipboard;
-    NullDesktop desktop;
-    MemorySettingsStore settings;
-    Services services{dialogs, pump, pointer, progress, clipboard, desktop, settings, QString()};
+    WindowlessSeams windowless;
+    Services services = windowless.services(dialogs, pump, pointer, progress, QString());
     ListedPaths list;
     list.paths = a.paths;
     ExtractionRun run(services, list, a.options, results);

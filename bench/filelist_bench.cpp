@@ -51,11 +51,9 @@ int measure(const std::function<void(Services &, FileListModel &, HeadlessDialog
     TimingPump pump;
     PlainWindowPointer pointer;
     PlainProgressBar progress;
-    NullClipboard clipboard;
-    NullDesktop desktop;
-    MemorySettingsStore settings;
-    Services services{dialogs,   pump,    pointer,  progress,
-                      clipboard, desktop, settings, QCoreApplication::applicationDirPath()};
+    WindowlessSeams windowless;
+    Services services = windowless.services(dialogs, pump, pointer, progress,
+                                            QCoreApplication::applicationDirPath());
     FileListModel files;
     QTreeView view;
     view.setUniformRowHeights(true);

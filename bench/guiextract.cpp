@@ -50,10 +50,8 @@ int guiExtract(const QStringList &args)
     QtEventPump pump;
     QtWindowPointer pointer;
     QtProgressBar progress;
-    NullClipboard clipboard;
-    NullDesktop desktop;
-    MemorySettingsStore settings;
-    Services services{dialogs, pump, pointer, progress, clipboard, desktop, settings, QString()};
+    WindowlessSeams windowless;
+    Services services = windowless.services(dialogs, pump, pointer, progress, QString());
     Form1 window(services);
     pointer.setWindow(&window);
     progress.setBar(window.ProgressBar1);

@@ -4,6 +4,7 @@
 // changes what the window remembers.
 #include "platform/clipboard.h"
 #include "platform/desktop.h"
+#include "platform/services.h"
 #include "platform/settings.h"
 
 #include <QMap>
@@ -34,6 +35,21 @@ public:
 
 private:
     QMap<QString, QString> m_values;
+};
+
+// The three seams above together, and the services made of them and the given dialogs, event
+// pump, pointer and progress bar: what every run without a window assembles.
+struct WindowlessSeams
+{
+    NullClipboard clipboard;
+    NullDesktop desktop;
+    MemorySettingsStore settings;
+
+    Services services(Dialogs &dialogs, EventPump &pump, WindowPointer &pointer,
+                      ProgressBar &progress, const QString &programDir)
+    {
+        return Services{dialogs, pump, pointer, progress, clipboard, desktop, settings, programDir};
+    }
 };
 
 } // namespace corvane

@@ -30,11 +30,9 @@ int main(int argc, char *argv[])
     QtEventPump pump;
     PlainWindowPointer pointer;
     PlainProgressBar progress;
-    NullClipboard clipboard;
-    NullDesktop desktop;
-    MemorySettingsStore settings;
-    Services services{dialogs,   pump,    pointer,  progress,
-                      clipboard, desktop, settings, QCoreApplication::applicationDirPath()};
+    WindowlessSeams windowless;
+    Services services = windowless.services(dialogs, pump, pointer, progress,
+                                            QCoreApplication::applicationDirPath());
     FileListModel files;
     QElapsedTimer wall;
     wall.start();
