@@ -4,6 +4,7 @@
 // the median of the paired ratios.
 #include "bench/bench.h"
 #include "bench/extractrun.h"
+#include "bench/shownwindow.h"
 #include "platform/qt/qtprogressbar.h"
 #include "platform/qt/qtwindowpointer.h"
 #include "shell/form1.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QWindow>
 #include <cstdio>
 
 namespace corvane::bench {
@@ -29,15 +29,6 @@ void setOptions(Form1 &window, const PlainOptions &o)
     window.Text1->setText(o.above);
     window.Text2->setText(o.below);
     window.Check1->setChecked(o.include == 1);
-}
-
-void waitUntilShown(QWidget &window)
-{
-    QElapsedTimer waiting;
-    waiting.start();
-    while (!(window.windowHandle() && window.windowHandle()->isExposed()) &&
-           waiting.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 int guiExtract(const QStringList &args)
@@ -57,7 +48,7 @@ int guiExtract(const QStringList &args)
     progress.setBar(window.ProgressBar1);
     window.Form_Load();
     window.show();
-    waitUntilShown(window);
+    waitUntilExposed(window);
     setOptions(window, a->options);
     window.fileList().append(a->paths);
     if (!a->workers.empty())

@@ -4,17 +4,11 @@
 // the same result text into a plain QStringList. Reports both times and their ratio.
 #include "bench/bench.h"
 #include "bench/origins.h"
-#include "platform/qsettingsstore.h"
-#include "platform/qt/qtclipboard.h"
-#include "platform/qt/qtdesktop.h"
-#include "platform/qt/qtdialogs.h"
-#include "shell/form1.h"
+#include "bench/shownwindow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTreeView>
-#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 
@@ -53,24 +47,8 @@ int listview(QStringList args)
     const std::vector<RowOrigin> origins =
         columns->any() ? corpusOrigins(rows) : std::vector<RowOrigin>();
 
-    QTemporaryDir dir;
-    QtDialogs dialogs;
-    CountingEventPump pump;
-    PlainWindowPointer pointer;
-    PlainProgressBar progress;
-    QtClipboard clipboard;
-    QtDesktop desktop;
-    QSettingsStore settings(dir.filePath(QStringLiteral("bench.ini")));
-    Services services{dialogs, pump, pointer, progress, clipboard, desktop, settings, dir.path()};
-    Form1 window(services);
-    window.Form_Load();
-    window.results().setColumns(*columns);
-    window.show();
-    QElapsedTimer waiting;
-    waiting.start();
-    while (!(window.windowHandle() && window.windowHandle()->isExposed()) &&
-           waiting.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ShownWindow shown([&](Form1 &window) { window.results().setColumns(*columns); });
+    Form1 &window = shown.window;
 
     // Rounds alternate between the two sides so both meet the same allocator and machine load;
     // each starts from nothing, the previous round's rows being freed outside the timing.

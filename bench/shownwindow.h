@@ -11,8 +11,19 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <functional>
 
 namespace corvane::bench {
+
+// Waits until the window is exposed (on the offscreen platform too), five seconds at most.
+inline void waitUntilExposed(QWidget &window)
+{
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) &&
+           waiting.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
 
 struct ShownWindow
 {
@@ -27,15 +38,14 @@ struct ShownWindow
     Services services{dialogs, pump, pointer, progress, clipboard, desktop, settings, dir.path()};
     Form1 window{services};
 
-    ShownWindow()
+    // `beforeShow` sets the loaded window up before it is shown.
+    explicit ShownWindow(const std::function<void(Form1 &)> &beforeShow = {})
     {
         window.Form_Load();
+        if (beforeShow)
+            beforeShow(window);
         window.show();
-        QElapsedTimer waiting;
-        waiting.start();
-        while (!(window.windowHandle() && window.windowHandle()->isExposed()) &&
-               waiting.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        waitUntilExposed(window);
     }
 };
 
