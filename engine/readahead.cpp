@@ -42,6 +42,17 @@ qint64 resultCost(const FileExtraction &x)
     return cost;
 }
 
+// The extraction of one file through an opener, on the calling thread; a run that has ended
+// stops it at its next read (Stopped).
+FileExtraction extractPath(const FileOpener &opener, const QString &path, const FileQuery &query,
+                           const std::stop_token &stop)
+{
+    const std::unique_ptr<ByteSource> source = opener(path);
+    SlowReadBuffer buffered(*source);
+    StoppableSource stoppable(buffered, stop);
+    return extractFile(stoppable, query);
+}
+
 } // namespace
 
 BriefLockMutex::BriefLockMutex()
@@ -86,13 +97,6 @@ FileOpener diskOpener()
     return [](const QString &path) -> std::unique_ptr<ByteSource> {
         return std::make_unique<FileSource>(path);
     };
-}
-
-FileExtraction extractPath(const FileOpener &opener, const QString &path, const FileQuery &query)
-{
-    const std::unique_ptr<ByteSource> source = opener(path);
-    SlowReadBuffer buffered(*source);
-    return extractFile(buffered, query);
 }
 
 ReadAhead::ReadAhead(FileOpener opener, int workers, int window, qint64 heldLimit)
@@ -169,7 +173,7 @@ FileExtraction ReadAhead::take(int index, const QString &path, const FileQuery &
             m_takerWaits = false;
         }
     }
-    return extractPath(m_opener, path, query);
+    return extractPath(m_opener, path, query, std::stop_token());
 }
 
 void ReadAhead::forgetBefore(int index)
@@ -214,10 +218,7 @@ bool ReadAhead::runJob(std::unique_lock<BriefLockMutex> &lock, int index,
     std::optional<FileExtraction> result;
     std::exception_ptr failure;
     try {
-        const std::unique_ptr<ByteSource> source = m_opener(path);
-        SlowReadBuffer buffered(*source);
-        StoppableSource stoppable(buffered, stop);
-        result = extractFile(stoppable, query);
+        result = extractPath(m_opener, path, query, stop);
     } catch (const Stopped &) {
         lock.lock();
         return false;

@@ -52,9 +52,6 @@ FileOpener diskOpener();
 // One worker per processor but the loop's.
 int defaultReadAheadWorkers();
 
-// The extraction of one file through an opener, on the calling thread.
-FileExtraction extractPath(const FileOpener &opener, const QString &path, const FileQuery &query);
-
 class ReadAhead
 {
 public:
