@@ -146,16 +146,10 @@ void tst_Outcomes::copiedLines()
 
 void tst_Outcomes::unreadableAsUnprivilegedUser()
 {
-    // Under /tmp, so the unprivileged child can reach the folder whatever TMPDIR says.
-    QTemporaryDir dir(QStringLiteral("/tmp/corvane-outcomes-XXXXXX"));
-    QVERIFY(dir.isValid());
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                          QFileDevice::ExeOther);
-    const QString locked = writeFile(dir, QStringLiteral("locked.txt"), "needle locked");
-    const QString open = writeFile(dir, QStringLiteral("open.txt"), "needle open");
-    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
-    QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    const LockedAndOpenFiles files;
+    QVERIFY(files.made);
+    const QString &locked = files.locked;
+    const QString &open = files.open;
     const QString copied = inChildAsNobody([&] {
         OutcomeRun r;
         r.list.append(QStringList{locked, open});

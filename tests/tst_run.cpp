@@ -306,17 +306,9 @@ void tst_Run::countsBeyond32Bits()
 
 void tst_Run::unreadableFile()
 {
-    // Under /tmp, so the unprivileged child can reach the folder whatever TMPDIR says.
-    QTemporaryDir dir(QStringLiteral("/tmp/corvane-unreadable-XXXXXX"));
-    QVERIFY(dir.isValid());
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                          QFileDevice::ExeOther);
-    const QString locked = writeFile(dir, QStringLiteral("locked.txt"), "needle locked");
-    const QString open = writeFile(dir, QStringLiteral("open.txt"), "needle open");
-    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
-    QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::ReadOther);
-    const QString out = runAsNobody({locked, open}, QStringLiteral("needle"));
+    const LockedAndOpenFiles files;
+    QVERIFY(files.made);
+    const QString out = runAsNobody({files.locked, files.open}, QStringLiteral("needle"));
     const QStringList parts = out.split(u'\x1f');
     QCOMPARE(parts.size(), 2);
     QCOMPARE(parts[0], QStringLiteral("needle open\n"));

@@ -168,6 +168,15 @@ private:
     std::atomic<int> &m_reads;
 };
 
+// Files on disk, counting the opens.
+FileOpener countingOpener(std::atomic<int> &opens)
+{
+    return [&opens](const QString &path) -> std::unique_ptr<ByteSource> {
+        ++opens;
+        return std::make_unique<FileSource>(path);
+    };
+}
+
 } // namespace
 
 class tst_RunReadAhead : public QObject
@@ -222,12 +231,7 @@ void tst_RunReadAhead::resultMadeForAnotherQueryIsNotUsed()
     QTemporaryDir dir;
     const QString path = writeFile(dir, QStringLiteral("a.txt"), "one\ntwo\nthree\n");
     std::atomic<int> opens = 0;
-    ReadAhead ahead(
-        [&](const QString &p) -> std::unique_ptr<ByteSource> {
-            ++opens;
-            return std::make_unique<FileSource>(p);
-        },
-        1, 4);
+    ReadAhead ahead(countingOpener(opens), 1, 4);
     FileQuery one;
     one.find = QStringLiteral("one");
     FileQuery two = one;
@@ -252,12 +256,7 @@ void tst_RunReadAhead::heldResultsStopTheReadingAhead()
     QTemporaryDir dir;
     const QString path = writeFile(dir, QStringLiteral("a.txt"), "one\nneedle\nthree\n");
     std::atomic<int> opens = 0;
-    ReadAhead ahead(
-        [&](const QString &p) -> std::unique_ptr<ByteSource> {
-            ++opens;
-            return std::make_unique<FileSource>(p);
-        },
-        1, 8, 1);
+    ReadAhead ahead(countingOpener(opens), 1, 8, 1);
     FileQuery query;
     query.find = QStringLiteral("needle");
     query.include = true;

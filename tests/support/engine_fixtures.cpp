@@ -18,6 +18,19 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return path;
 }
 
+LockedAndOpenFiles::LockedAndOpenFiles()
+{
+    if (!dir.isValid())
+        return;
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther);
+    locked = writeFile(dir, QStringLiteral("locked.txt"), "needle locked");
+    open = writeFile(dir, QStringLiteral("open.txt"), "needle open");
+    made = QFile::setPermissions(locked, QFileDevice::Permissions());
+    QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+}
+
 QString VectorPathList::pathAt(int i) const
 {
     if (i < 1 || i > paths.size())

@@ -37,6 +37,18 @@ struct RunFixture
     QStringList messages() const { return fake.dialogs.messages(); }
 };
 
+// A folder under /tmp, so that an unprivileged child can reach it whatever TMPDIR says, holding
+// "locked.txt" (no permission for anyone; "needle locked") and "open.txt" (readable by all;
+// "needle open"). `made` is false when the folder or the lock could not be made.
+struct LockedAndOpenFiles
+{
+    LockedAndOpenFiles();
+    QTemporaryDir dir{QStringLiteral("/tmp/corvane-unreadable-XXXXXX")};
+    QString locked;
+    QString open;
+    bool made = false;
+};
+
 // "rows\x1fmessages" of a run done in a child process under user and group 65534, so a
 // file without read permission really is unreadable even when the tests run as root.
 // The run reads the given paths by text with the given search text, A = 0, B = 0.
