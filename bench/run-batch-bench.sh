@@ -7,13 +7,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 work="${BENCH_DIR:-/tmp/corvane-bench}"
-make_corpus="${MAKE_CORPUS:-$root/../shared/bench/make_corpus.py}"
 rounds="${ROUNDS:-11}"
-mkdir -p "$work"
-if [ ! -f "$work/corpus.list" ]; then
-  python3 "$make_corpus" "$work/corpus" --files 5000 --total-mb 256
-  find "$work/corpus" -type f | sort > "$work/corpus.list"
-fi
+. "$root/bench/standard-corpus.sh"
 python3 - "$build" "$work" "$rounds" <<'PY'
 import statistics, subprocess, sys, time
 build, work, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])

@@ -14,15 +14,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bench="$root/build/bench/corvane-bench"
 work="${BENCH_DIR:-/tmp/corvane-bench}"
-make_corpus="${MAKE_CORPUS:-$root/../shared/bench/make_corpus.py}"
 rounds="${ROUNDS:-9}"
 [ -x "$bench" ] || bash "$root/scripts/build.sh"
-mkdir -p "$work"
-
-if [ ! -f "$work/corpus.list" ]; then
-  python3 "$make_corpus" "$work/corpus" --files 5000 --total-mb 256
-  find "$work/corpus" -type f | sort > "$work/corpus.list"
-fi
+. "$root/bench/standard-corpus.sh"
 echo "== speed: $(wc -l < "$work/corpus.list") files, needle, A=2 B=1 include"
 "$bench" compare --find needle --above 2 --below 1 --include --list "$work/corpus.list" \
   --rounds "$rounds"
