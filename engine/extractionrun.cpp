@@ -60,8 +60,10 @@ void ExtractionRun::PushButton3_Click()
 
 void ExtractionRun::extractAll(StepRunner &steps)
 {
+    ResultsListReceiver listReceiver(m_results);
     RunState run;
-    run.origins.setWanted(m_results.wantsOrigins());
+    run.receiver = m_receiver ? m_receiver : &listReceiver;
+    run.receiver->runStarted();
     if (m_outcomes)
         m_outcomes->runStarted();
     int count = 0;
@@ -136,13 +138,8 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
         run.warningShown = true; // step 188
         steps.step(190, [&] { m_services.message(name + belowPastEndText(x)); });
     }
-    run.origins.addFile(path, query.include, x); // before the lines move away
-    // Moved, not copied: a file may give millions of rows.
-    if (run.rows.empty())
-        run.rows = std::move(x.lines);
-    else
-        run.rows.insert(run.rows.end(), std::make_move_iterator(x.lines.begin()),
-                        std::make_move_iterator(x.lines.end()));
+    run.rowCount += qint64(x.lines.size());
+    run.receiver->fileExtracted(path, query, x);
 }
 
 void ExtractionRun::planAhead(ReadAhead &ahead, int i, int count, const FileQuery &query) const
@@ -166,16 +163,15 @@ void ExtractionRun::finishRun(StepRunner &steps, RunState &run)
 {
     const bool stopped = run.stoppedAfter > 0;
     m_lastRunWarned = run.warningShown;
-    if (run.rows.empty()) { // step 196
-        if (!stopped)       // a stopped run says where it stopped and nothing else
+    if (run.rowCount == 0) { // step 196
+        run.receiver->runEnded(false);
+        if (!stopped) // a stopped run says where it stopped and nothing else
             steps.step(208, [&] { m_services.message(QStringLiteral("Nothing was extracted.")); });
     } else if (!run.warningShown) {
         // Steps 200 to 206: every result line is a row, and the run's block ends in an empty row.
-        steps.step(200, [&] {
-            run.rows.emplace_back();
-            run.origins.addRunEnd();
-            m_results.append(std::move(run.rows), run.origins.take());
-        });
+        steps.step(200, [&] { run.receiver->runEnded(true); });
+    } else {
+        run.receiver->runEnded(false);
     }
     steps.step(210, [&] { m_services.pointer.set(PointerDefault); });
     steps.step(212, [&] { m_services.progress.setValue(0); });

@@ -1,12 +1,13 @@
 #pragma once
 // "Start Extracting": walks the file list, finds one hit per file, cuts the lines around it
-// and appends the result rows to the results list at the end of the run.
+// and hands each file's lines to the run's receiver: by default the results list, which
+// appends the rows at the end of the run.
 #include "engine/fileoutcome.h"
 #include "engine/options.h"
 #include "engine/pathlist.h"
 #include "engine/readahead.h"
 #include "engine/resultsmodel.h"
-#include "engine/roworigins.h"
+#include "engine/runreceiver.h"
 #include "platform/services.h"
 
 #include <vector>
@@ -26,6 +27,8 @@ public:
 
     void PushButton3_Click();
     bool isExtracting() const { return m_isExtracting; }
+    // Where the rows go instead of the results list (null: the results list). Not owned.
+    void setReceiver(RunReceiver *receiver) { m_receiver = receiver; }
     // Where each file's outcome goes; none by default.
     void setOutcomeSink(OutcomeSink *sink) { m_outcomes = sink; }
     // Whether the last run that reached its files showed a range warning (and so appended no
@@ -47,14 +50,14 @@ public:
     void setFileOpener(FileOpener opener) { m_opener = std::move(opener); }
 
 private:
-    // What one run gathers: the result lines (the rows to come) and whether a warning showed.
+    // What one run keeps track of while its receiver takes the rows.
     struct RunState
     {
-        std::vector<QString> rows;
+        RunReceiver *receiver = nullptr;
+        qint64 rowCount = 0; // rows handed to the receiver
         bool warningShown = false;
         int stoppedAfter = 0; // files done when a stop request ended the run early; 0: not
         int count = 0;
-        RowOrigins origins; // the file and line of each row, when the results list wants them
         ReadAhead *ahead = nullptr;
     };
 
@@ -70,6 +73,7 @@ private:
     bool m_isExtracting = false;
     bool m_stopRequested = false;
     OutcomeSink *m_outcomes = nullptr;
+    RunReceiver *m_receiver = nullptr;
     bool m_lastRunWarned = false;
     int m_readAheadWorkers = defaultReadAheadWorkers();
     FileOpener m_opener = diskOpener();

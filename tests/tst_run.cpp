@@ -1,4 +1,5 @@
 // The extraction run ("Start Extracting"): steps, messages, warnings, rows and bad input.
+#include "platform/paths.h"
 #include "platform/steps.h"
 #include "support/engine_fixtures.h"
 #include "support/run_tables.h"
@@ -11,6 +12,26 @@ using namespace corvane;
 using namespace corvane::test;
 
 namespace {
+
+// Records what a run hands on, and when: the yields seen before each file arrived.
+struct RecordingReceiver : RunReceiver
+{
+    const CountingEventPump *pump = nullptr;
+    QStringList events;
+    void runStarted() override { events << QStringLiteral("start"); }
+    void fileExtracted(const QString &path, const FileQuery &, FileExtraction &x) override
+    {
+        QStringList lines(x.lines.begin(), x.lines.end());
+        events << QStringLiteral("%1 after %2 yields: %3")
+                      .arg(FileNameFromPath(path))
+                      .arg(pump->count)
+                      .arg(lines.join(u'|'));
+    }
+    void runEnded(bool keep) override
+    {
+        events << (keep ? QStringLiteral("keep") : QStringLiteral("void"));
+    }
+};
 
 // Every file read when the run gets to it, and files read ahead on workers: the same answers.
 constexpr int kWorkers[] = {0, 2};
@@ -52,6 +73,8 @@ private slots:
     void originsFollowRows_data();
     void originsFollowRows();
     void columnsOffGatherNothing();
+    void receiverTakesEachFileAsItIsDone_data();
+    void receiverTakesEachFileAsItIsDone();
 
 private:
     QTemporaryDir m_dir;
@@ -554,3 +577,45 @@ void tst_Run::columnsOffGatherNothing()
 
 QTEST_GUILESS_MAIN(tst_Run)
 #include "tst_run.moc"
+
+void tst_Run::receiverTakesEachFileAsItIsDone_data()
+{
+    QTest::addColumn<PlainOptions>("options");
+    QTest::addColumn<QStringList>("events");
+    PlainOptions byText;
+    byText.find = QStringLiteral("needle");
+    byText.above = QStringLiteral("1");
+    QTest::newRow("by text, one file without a hit")
+        << byText
+        << QStringList{"start", "f1.txt after 1 yields: needle 1",
+                       "f3.txt after 3 yields: x|needle 3", "keep"};
+    PlainOptions byLine = byText;
+    byLine.findByText = false;
+    byLine.line = QStringLiteral("2");
+    byLine.above = QStringLiteral("1");
+    QTest::newRow("by line, a warning voids what was handed on")
+        << byLine
+        << QStringList{"start", "f1.txt after 1 yields: ", "f2.txt after 2 yields: ",
+                       "f3.txt after 3 yields: x|needle 3", "void"};
+    PlainOptions nothing = byText;
+    nothing.find = QStringLiteral("absent");
+    QTest::newRow("nothing found") << nothing << QStringList{"start", "void"};
+}
+
+// The rows of each file reach the receiver when that file is done, not at the end of the run,
+// and nothing reaches the results list meanwhile.
+void tst_Run::receiverTakesEachFileAsItIsDone()
+{
+    QFETCH(PlainOptions, options);
+    QFETCH(QStringList, events);
+    RunFixture f;
+    f.files.paths = files({"needle 1", "other", "x\nneedle 3"});
+    f.options = options;
+    RecordingReceiver receiver;
+    receiver.pump = &f.fake.pump;
+    f.run.setReceiver(&receiver);
+    f.run.setReadAheadWorkers(0);
+    f.run.PushButton3_Click();
+    QCOMPARE(receiver.events, events);
+    QCOMPARE(f.results.count(), 0);
+}
