@@ -13,6 +13,7 @@
 #include "output/listsource.h"
 #include "output/savefile.h"
 #include "output/spreadsheet.h"
+#include "platform/exitcleanup.h"
 #include "platform/headless.h"
 #include "platform/services.h"
 #include "platform/steps.h"
@@ -26,6 +27,9 @@ namespace corvane {
 
 namespace {
 
+const QString kStandardOutputClosed =
+    QStringLiteral("Cannot write to standard output: it is closed.");
+
 int badArguments(const QString &problem)
 {
     printMessageLine(problem);
@@ -37,11 +41,24 @@ int badArguments(const QString &problem)
     return kStatusBadInput;
 }
 
+// Names the file the run has in hand at the start of its messages.
+class FileNaming : public OutcomeSink
+{
+public:
+    explicit FileNaming(MessageLineDialogs &dialogs) : m_dialogs(dialogs) {}
+    void runStarted() override {}
+    void fileStarted(int, const QString &path) override { m_dialogs.filePath = path; }
+    void fileDone(const FileOutcome &) override { m_dialogs.filePath.clear(); }
+
+private:
+    MessageLineDialogs &m_dialogs;
+};
+
 class BatchCommand
 {
 public:
-    explicit BatchCommand(const BatchOptions &options)
-        : m_options(options), m_progressLine(m_files.rows()),
+    BatchCommand(const BatchOptions &options, int closedStreams)
+        : m_options(options), m_closedStreams(closedStreams), m_progressLine(m_files.rows()),
           m_showProgress(!options.quiet && isTerminal(kStdErr)),
           m_services(m_windowless.services(
               m_dialogs, m_pump, m_pointer,
@@ -52,6 +69,7 @@ public:
         m_results.setColumns(ResultColumns{options.fileNames, options.lineNumbers});
         if (m_showProgress)
             m_dialogs.beforeLine = [this] { m_progressLine.clear(); };
+        m_dialogs.quiet = options.quiet;
     }
 
     int run();
@@ -61,8 +79,10 @@ private:
     int checkOutputs();
     int extract();
     int writeOutputs();
+    int writeRunEnd();
 
     const BatchOptions &m_options;
+    const int m_closedStreams; // the standard streams the program was started without
     FileListModel m_files;
     ResultsModel m_results;
     MessageLineDialogs m_dialogs;
@@ -77,19 +97,24 @@ private:
 
 int BatchCommand::run()
 {
+    if (m_options.onlyRunEnd)
+        return writeRunEnd();
     if (const int status = gatherInputs())
         return status;
     if (const int status = checkOutputs())
         return status;
     const int extracted = extract();
-    return std::max(extracted, writeOutputs());
+    const int written = writeOutputs();
+    if (written == kStatusRows && m_dialogs.doneHeld())
+        m_dialogs.sayDone();
+    return std::max(extracted, written);
 }
 
 int BatchCommand::gatherInputs()
 {
     std::vector<QString> paths(m_options.paths.begin(), m_options.paths.end());
-    if (!m_options.filesFrom.isEmpty()) {
-        const QString problem = readInputList(m_options.filesFrom, m_options.nulSeparated, paths);
+    for (const QString &list : m_options.filesFrom) {
+        const QString problem = readInputList(list, m_options.nulSeparated, paths);
         if (!problem.isEmpty())
             return badArguments(problem);
     }
@@ -106,6 +131,11 @@ int BatchCommand::gatherInputs()
 // nothing behind.
 int BatchCommand::checkOutputs()
 {
+    const bool toStandardOutput = m_options.saveText.isEmpty() && m_options.workbook.isEmpty();
+    if (toStandardOutput && (m_closedStreams & (1 << kStdOut))) {
+        printMessageLine(kStandardOutputClosed);
+        return kStatusWriteFailed;
+    }
     for (const QString &path : {m_options.saveText, m_options.workbook}) {
         if (path.isEmpty())
             continue;
@@ -121,6 +151,8 @@ int BatchCommand::checkOutputs()
 int BatchCommand::extract()
 {
     ExtractionRun run(m_services, m_files, m_options.run, m_results);
+    FileNaming naming(m_dialogs);
+    run.setOutcomeSink(&naming);
     run.PushButton3_Click();
     m_progressLine.clear();
     if (m_dialogs.errorReports > 0)
@@ -156,10 +188,28 @@ int BatchCommand::writeOutputs()
     return written ? kStatusRows : kStatusWriteFailed;
 }
 
+// The closing row as a run with the same columns and line ends writes it.
+int BatchCommand::writeRunEnd()
+{
+    if (m_closedStreams & (1 << kStdOut)) {
+        printMessageLine(kStandardOutputClosed);
+        return kStatusWriteFailed;
+    }
+    RowStream stream(m_options.crlf);
+    stream.appendEmptyRow(m_results.shownColumnCount());
+    const bool written = stream.finish();
+    if (!stream.failure().isEmpty())
+        printMessageLine(stream.failure());
+    return written ? kStatusRows : kStatusWriteFailed;
+}
+
 } // namespace
 
 int runBatch(int argc, char *argv[])
 {
+    // Before anything else is opened, so that nothing can take a closed stream's number.
+    const int closedStreams = claimClosedStandardStreams();
+    removeTemporariesOnTermination();
     QCoreApplication app(argc, argv);
     ignoreBrokenPipe();
     QStringList arguments;
@@ -183,7 +233,7 @@ int runBatch(int argc, char *argv[])
     case ParsedCommand::Kind::Run:
         break;
     }
-    return BatchCommand(parsed.options).run();
+    return BatchCommand(parsed.options, closedStreams).run();
 }
 
 } // namespace corvane

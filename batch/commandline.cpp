@@ -28,7 +28,10 @@ const Spec kSpecs[] = {
     {{"A", "below"}, "B", "Lines below the hit line (default 0)."},
     {{"include"}, nullptr, "Take the hit line itself (the default)."},
     {{"no-include"}, nullptr, "Leave the hit line out."},
-    {{"files-from"}, "LIST", "Read input paths from LIST, one a line; - is standard input."},
+    {{"files-from"},
+     "LIST",
+     "Read input paths from LIST, one a line; - is standard input. Give it more than once to "
+     "read several lists, in order."},
     {{"0", "null"}, nullptr, "The paths in LIST end in a NUL byte instead of a line break."},
     {{"ext"}, "EXT", "A folder input adds its files named *.EXT, sub-folders too (default *)."},
     {{"file-names"}, nullptr, "Put the path of each row's file before it (a \"File\" column)."},
@@ -42,7 +45,13 @@ const Spec kSpecs[] = {
      nullptr,
      "Leave out the empty row that ends the run on standard output, so that the outputs of "
      "runs over consecutive parts of one list join into the output of one run."},
-    {{"q", "quiet"}, nullptr, "No progress line on standard error."},
+    {{"only-run-end"},
+     nullptr,
+     "Write only the empty row that ends a run with these options, and read no files: what "
+     "the joined outputs of --no-run-end runs lack to equal one run, byte for byte."},
+    {{"q", "quiet"},
+     nullptr,
+     "No progress line, and only problems on standard error (no \"Done.\")."},
     {{"h", "help"}, nullptr, "Show this help and exit."},
     {{"V", "version"}, nullptr, "Show the version and exit."},
 };
@@ -98,11 +107,47 @@ QString checkNumbers(const PlainOptions &run)
     return QString();
 }
 
+// A word after one dash ("-platform") is read as the letters p, l, a, ... of short options;
+// the message then names the word as it was typed. The empty text when none is to blame.
+QString unknownWord(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument.size() < 3 || argument.at(0) != u'-' || argument.at(1) == u'-')
+            continue;
+        for (const QChar letter : QStringView(argument).mid(1))
+            if (unknown.contains(QString(letter)))
+                return QStringLiteral("Unknown option '%1'.").arg(argument);
+    }
+    return QString();
+}
+
 ParsedCommand bad(const QString &problem)
 {
     ParsedCommand parsed;
     parsed.kind = ParsedCommand::Kind::Bad;
     parsed.problem = problem;
+    return parsed;
+}
+
+// The row columns and line ends, which shape the closing row, and nothing to read or save.
+ParsedCommand runEndOnly(const QCommandLineParser &parser)
+{
+    for (const char *reads : {"files-from", "save-text", "workbook"})
+        if (parser.isSet(QString::fromLatin1(reads)))
+            return bad(QStringLiteral("--only-run-end reads no files and writes to standard "
+                                      "output only; --%1 does not go with it.")
+                           .arg(QLatin1String(reads)));
+    if (!parser.positionalArguments().isEmpty())
+        return bad(QStringLiteral("--only-run-end reads no files; leave the paths out."));
+    ParsedCommand parsed;
+    parsed.kind = ParsedCommand::Kind::Run;
+    parsed.options.onlyRunEnd = true;
+    parsed.options.crlf = parser.isSet(QStringLiteral("crlf"));
+    parsed.options.fileNames = parser.isSet(QStringLiteral("file-names"));
+    parsed.options.lineNumbers = parser.isSet(QStringLiteral("line-numbers"));
     return parsed;
 }
 
@@ -113,8 +158,10 @@ ParsedCommand parseCommandLine(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     addOptions(parser);
-    if (!parser.parse(QStringList{kProgram} + arguments))
-        return bad(parser.errorText());
+    if (!parser.parse(QStringList{kProgram} + arguments)) {
+        const QString word = unknownWord(parser, arguments);
+        return bad(word.isEmpty() ? parser.errorText() : word);
+    }
     ParsedCommand parsed;
     if (parser.isSet(QStringLiteral("help"))) {
         parsed.kind = ParsedCommand::Kind::Help;
@@ -124,6 +171,8 @@ ParsedCommand parseCommandLine(const QStringList &arguments)
         parsed.kind = ParsedCommand::Kind::Version;
         return parsed;
     }
+    if (parser.isSet(QStringLiteral("only-run-end")))
+        return runEndOnly(parser);
     BatchOptions &o = parsed.options;
     const bool find = parser.isSet(QStringLiteral("find"));
     const bool line = parser.isSet(QStringLiteral("line"));
@@ -146,7 +195,7 @@ ParsedCommand parseCommandLine(const QStringList &arguments)
     if (!numbers.isEmpty())
         return bad(numbers);
     o.paths = parser.positionalArguments();
-    o.filesFrom = parser.value(QStringLiteral("files-from"));
+    o.filesFrom = parser.values(QStringLiteral("files-from"));
     o.nulSeparated = parser.isSet(QStringLiteral("null"));
     if (o.nulSeparated && o.filesFrom.isEmpty())
         return bad(QStringLiteral("-0 describes the list of --files-from, and none was given."));
@@ -159,9 +208,15 @@ ParsedCommand parseCommandLine(const QStringList &arguments)
     o.lineNumbers = parser.isSet(QStringLiteral("line-numbers"));
     o.saveText = parser.value(QStringLiteral("save-text"));
     o.workbook = parser.value(QStringLiteral("workbook"));
-    for (const QString &output : {QStringLiteral("save-text"), QStringLiteral("workbook")})
+    for (const QString &output : {QStringLiteral("save-text"), QStringLiteral("workbook")}) {
         if (parser.isSet(output) && parser.value(output).isEmpty())
             return bad(QStringLiteral("--%1 needs a file name.").arg(output));
+        // Not a file named "-": the rows go to standard output when no output file is named.
+        if (parser.value(output) == QLatin1String("-"))
+            return bad(QStringLiteral("--%1 writes a file, and - is not one; leave the option "
+                                      "out to have the rows on standard output.")
+                           .arg(output));
+    }
     o.runEnd = !parser.isSet(QStringLiteral("no-run-end"));
     o.quiet = parser.isSet(QStringLiteral("quiet"));
     parsed.kind = ParsedCommand::Kind::Run;

@@ -12,7 +12,7 @@ struct BatchOptions
 {
     PlainOptions run;          // the option boxes as a first start fills them
     QStringList paths;         // inputs named on the command line, in order
-    QString filesFrom;         // a list of inputs; "-" is standard input; empty for none
+    QStringList filesFrom;     // lists of inputs, read in order; "-" is standard input
     bool nulSeparated = false; // the list's paths end in NUL instead of a line break
     QString extension = QStringLiteral("*"); // the files a folder input adds: "*.<extension>"
     bool crlf = false;                       // rows on standard output end in CR LF instead of LF
@@ -21,7 +21,8 @@ struct BatchOptions
     bool fileNames = false;   // the "File" column: the path of each row's file
     bool lineNumbers = false; // the "Line" column: each row's line number in its file
     bool runEnd = true;       // the empty row that ends a run goes to standard output
-    bool quiet = false;       // no progress line
+    bool onlyRunEnd = false;  // nothing but that row, for joining the outputs of partial runs
+    bool quiet = false;       // no progress line, and only problems on standard error
 };
 
 struct ParsedCommand

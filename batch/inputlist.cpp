@@ -45,17 +45,11 @@ QString readListBytes(const QString &list, QByteArray &bytes)
         return systemError();
     if (S_ISDIR(info.st_mode))
         return QStringLiteral("is a folder, not a list of paths");
-    // Opening a FIFO waits for a writer unless it is opened without blocking; the reads below
-    // block again, and see the end at once when there is no writer.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A FIFO waits here for its writer, as a pipeline expects (`grep -f` does the same).
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return systemError();
-    const int flags = ::fcntl(fd, F_GETFL);
-    QString problem;
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        problem = systemError();
-    else
-        problem = readAllFrom(fd, bytes);
+    const QString problem = readAllFrom(fd, bytes);
     ::close(fd);
     return problem;
 }

@@ -1,11 +1,14 @@
 #include "batch/messagelines.h"
 
+#include "platform/paths.h"
 #include "platform/steps.h"
 #include "platform/terminal.h"
 
 namespace corvane {
 
 namespace {
+
+const QString kDone = QStringLiteral("Done.");
 
 bool isLineBreak(QChar c)
 {
@@ -35,9 +38,16 @@ QString printableText(const QString &text)
     return line;
 }
 
-QString messageLine(const QString &text)
+QString messageLine(const QString &text, const QString &path, bool errorReport)
 {
-    return QStringLiteral("corvane: ") + printableText(text);
+    const QString start = QStringLiteral("corvane: ");
+    if (path.isEmpty())
+        return start + printableText(text);
+    QString description = text;
+    const QString name = FileNameFromPath(path) + u' ';
+    if (!errorReport && description.startsWith(name))
+        description.remove(0, name.size());
+    return start + printableText(path) + QStringLiteral(": ") + printableText(description);
 }
 
 void printMessageLine(const QString &text)
@@ -47,15 +57,36 @@ void printMessageLine(const QString &text)
     writeAll(kStdErr, (messageLine(text) + u'\n').toUtf8(), &failure);
 }
 
+void MessageLineDialogs::print(const QString &line)
+{
+    if (beforeLine)
+        beforeLine();
+    QString failure;
+    writeAll(kStdErr, (line + u'\n').toUtf8(), &failure);
+}
+
 Answer MessageLineDialogs::messageBox(const QString &text, const QString &title, Buttons buttons,
                                       Icon)
 {
-    if (title == kErrorReportTitle)
+    const bool errorReport = title == kErrorReportTitle;
+    if (errorReport)
         ++errorReports;
-    if (beforeLine)
-        beforeLine();
-    printMessageLine(text);
-    return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+    const Answer answer = buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+    if (filePath.isEmpty() && text == kDone) {
+        m_doneHeld = true;
+        return answer;
+    }
+    if (quiet && filePath.isEmpty() && text == QLatin1String("Nothing was extracted."))
+        return answer;
+    print(messageLine(text, filePath, errorReport));
+    return answer;
+}
+
+void MessageLineDialogs::sayDone()
+{
+    m_doneHeld = false;
+    if (!quiet)
+        print(messageLine(kDone));
 }
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #pragma once
 // The boxes of the window as lines on standard error: every message box becomes one line
 // "corvane: TEXT", answered at once (OK, or No for a question), so a run never waits for a key.
+// A message about one file starts with that file's path, as grep's do: "corvane: PATH: TEXT".
 #include "platform/dialogs.h"
 
 #include <QString>
@@ -12,8 +13,10 @@ namespace corvane {
 // as \xHH, so that a file name can neither break a line nor send commands to a terminal.
 QString printableText(const QString &text);
 
-// One box text as one line without its line end: "corvane: " and the printable text.
-QString messageLine(const QString &text);
+// One box text as one line without its line end: "corvane: " and the printable text. With a
+// path, the path and ": " come first, and a range warning's leading file name (the window's
+// way of naming the file) is left out, since the path names it already.
+QString messageLine(const QString &text, const QString &path = QString(), bool errorReport = false);
 
 // Writes one line to standard error.
 void printMessageLine(const QString &text);
@@ -24,6 +27,11 @@ public:
     // Runs before each line is written (the progress line clears itself there).
     std::function<void()> beforeLine;
     int errorReports = 0; // boxes of the error report shown so far
+    // The file the run has in hand, whose path opens its messages; empty between files.
+    QString filePath;
+    // Only problems are written: the run's closing words ("Done.", "Nothing was extracted.")
+    // are not.
+    bool quiet = false;
 
     Answer messageBox(const QString &text, const QString &title, Buttons buttons,
                       Icon icon) override;
@@ -31,6 +39,16 @@ public:
     QString openFiles(const QString &, const QString &) override { return {}; }
     QString saveFile(const QString &, const QString &) override { return {}; }
     QString browseForFolder(const QString &, const QString &) override { return {}; }
+
+    // The run's closing "Done." waits until the outputs are written, so that it is never
+    // followed by a failure: whether the run said it, and writing it now.
+    bool doneHeld() const { return m_doneHeld; }
+    void sayDone();
+
+private:
+    void print(const QString &line);
+
+    bool m_doneHeld = false;
 };
 
 } // namespace corvane

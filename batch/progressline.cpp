@@ -1,6 +1,7 @@
 #include "batch/progressline.h"
 
 #include "batch/messagelines.h"
+#include "platform/exitcleanup.h"
 #include "platform/terminal.h"
 
 #include <QFileInfo>
@@ -15,7 +16,15 @@ constexpr qint64 kRedrawMs = 100;
 
 } // namespace
 
-ProgressLine::ProgressLine(const std::vector<QString> &paths) : m_paths(paths) {}
+ProgressLine::ProgressLine(const std::vector<QString> &paths)
+    : m_paths(paths), m_escapes(terminalTakesEscapes())
+{
+}
+
+ProgressLine::~ProgressLine()
+{
+    setTerminationErase(nullptr, 0);
+}
 
 void ProgressLine::setValue(double value)
 {
@@ -52,18 +61,37 @@ void ProgressLine::draw()
     const int columns = terminalColumns(kStdErr);
     if (columns > 1 && line.size() >= columns)
         line.truncate(columns - 1);
+    show(line.toUtf8(), line.size());
+}
+
+// Puts the line (empty: none) where the shown one was. How to erase it is handed to the signal
+// handler before the line goes out, so that a Ctrl-C right after it still finds it.
+void ProgressLine::show(const QByteArray &line, qsizetype width)
+{
+    QByteArray out;
+    setTerminationErase(nullptr, 0);
+    if (m_escapes) {
+        out = "\r\x1b[K" + line;
+        m_erase = "\r\x1b[K";
+    } else {
+        // Blanks over what the shorter new line leaves of the old one.
+        out = '\r' + line + QByteArray(std::max<qsizetype>(m_shownWidth - width, 0), ' ');
+        if (width == 0)
+            out += '\r';
+        m_erase = '\r' + QByteArray(std::max(m_shownWidth, width), ' ') + '\r';
+    }
+    if (width > 0)
+        setTerminationErase(m_erase.constData(), int(m_erase.size()));
     QString failure;
-    writeAll(kStdErr, (QStringLiteral("\r\x1b[K") + line).toUtf8(), &failure);
-    m_shown = true;
+    writeAll(kStdErr, out, &failure);
+    m_shown = width > 0;
+    m_shownWidth = width;
 }
 
 void ProgressLine::clear()
 {
-    if (!m_shown)
-        return;
-    QString failure;
-    writeAll(kStdErr, QByteArrayView("\r\x1b[K"), &failure);
-    m_shown = false;
+    if (m_shown)
+        show(QByteArray(), 0);
 }
 
 } // namespace corvane

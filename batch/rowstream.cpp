@@ -2,6 +2,8 @@
 
 #include "platform/terminal.h"
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -25,6 +27,14 @@ bool RowStream::append(const ResultsModel &results, int row)
         }
     }
     m_pending += m_lineEnd;
+    return m_pending.size() < kChunkChars || flush();
+}
+
+bool RowStream::appendEmptyRow(int columns)
+{
+    if (m_stopped)
+        return false;
+    m_pending += QString(std::max(columns - 1, 0), u'\t') + m_lineEnd;
     return m_pending.size() < kChunkChars || flush();
 }
 

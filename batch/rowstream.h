@@ -19,6 +19,8 @@ public:
     // by a TAB. False once nothing more can be written (the reader went away, or a write
     // failed).
     bool append(const ResultsModel &results, int row);
+    // A row of that many empty cells (the run's closing row).
+    bool appendEmptyRow(int columns);
     // Writes what is pending. False when a write failed; failure() then says why.
     bool finish();
     const QString &failure() const { return m_failure; }

@@ -1,5 +1,6 @@
 #include "output/savefile.h"
 
+#include "platform/exitcleanup.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace corvane {
 
@@ -18,6 +20,7 @@ CheckedSaveFile::~CheckedSaveFile()
     m_fd.close();
     if (!m_temporary.isEmpty() && !m_keepTemporary)
         ::unlink(m_temporary.constData());
+    forgetTemporary(m_temporarySlot);
 }
 
 bool CheckedSaveFile::fail(const QString &reason)
@@ -28,6 +31,7 @@ bool CheckedSaveFile::fail(const QString &reason)
     m_fd.close();
     if (!m_temporary.isEmpty() && !m_keepTemporary)
         ::unlink(m_temporary.constData());
+    forgetTemporary(std::exchange(m_temporarySlot, -1));
     m_temporary.clear();
     return false;
 }
@@ -64,7 +68,13 @@ bool CheckedSaveFile::open()
     // A new file gets the mode the user's umask gives any new file; a copy for a rewrite in
     // place stays private.
     const mode_t mode = m_target.exists ? 0600 : 0666;
-    m_fd.reset(createTemporaryIn(folderOf(target), mode, &m_temporary));
+    {
+        // A signal between creating the new file and registering it would leave it behind.
+        const TerminationDeferred whileRegistering;
+        m_fd.reset(createTemporaryIn(folderOf(target), mode, &m_temporary));
+        if (m_fd.isOpen())
+            m_temporarySlot = registerTemporary(m_temporary);
+    }
     if (!m_fd.isOpen())
         return failWithErrno();
     if (m_target.exists)
@@ -86,6 +96,9 @@ bool CheckedSaveFile::commit()
 {
     if (!m_failure.isEmpty() || !m_fd.isOpen())
         return false;
+    // From here on the new text takes the target's place: a signal waits until that is done
+    // (an interrupted rewrite in place would leave the file half old, half new).
+    const TerminationDeferred untilReplaced;
     if (::fdatasync(m_fd.get()) != 0 || !m_fd.close())
         return failWithErrno();
     if (!stillTheSameTarget())
@@ -107,6 +120,7 @@ bool CheckedSaveFile::replaceByRename()
 {
     if (::rename(m_temporary.constData(), QFile::encodeName(m_target.path).constData()) != 0)
         return failWithErrno();
+    forgetTemporary(std::exchange(m_temporarySlot, -1));
     m_temporary.clear();
     return true;
 }
@@ -131,13 +145,15 @@ bool CheckedSaveFile::rewriteInPlace()
     if (!copyInto(from.get(), into.get(), m_size) || ::ftruncate(into.get(), off_t(m_size)) != 0 ||
         ::fdatasync(into.get()) != 0 || !into.close()) {
         const QString reason = qt_error_string(errno);
-        m_keepTemporary = true;
+        m_keepTemporary = true; // the only whole copy of the new text: kept on a signal too
+        forgetTemporary(std::exchange(m_temporarySlot, -1));
         return fail(QStringLiteral("%1. The file may hold only part of the new text; all of it "
                                    "is in \"%2\".")
                         .arg(reason, QDir::toNativeSeparators(QFile::decodeName(m_temporary))));
     }
     from.close();
     ::unlink(m_temporary.constData());
+    forgetTemporary(std::exchange(m_temporarySlot, -1));
     m_temporary.clear();
     return true;
 }

@@ -12,7 +12,9 @@
 //   stays. Room for the new size is claimed first, so a full disk stops the save before the
 //   file is touched; if a write into it still fails, the report says so and names the copy,
 //   which holds the whole new text.
-// Nothing is left beside the target, except that copy after a failed rewrite in place.
+// Nothing is left beside the target, except that copy after a failed rewrite in place; not
+// even when a signal ends the program (platform/exitcleanup.h), which waits while the target
+// is being replaced.
 #include "platform/rawfile.h"
 #include "platform/savetarget.h"
 
@@ -48,7 +50,8 @@ private:
     QString m_path;
     SaveTarget m_target;
     UniqueFd m_fd;
-    QByteArray m_temporary; // the new file beside the target, while it is ours to remove
+    QByteArray m_temporary;   // the new file beside the target, while it is ours to remove
+    int m_temporarySlot = -1; // where a signal that ends the program finds it to remove it
     bool m_inPlace = false;
     bool m_keepTemporary = false;
     qint64 m_size = 0;

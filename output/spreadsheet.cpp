@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <optional>
 
@@ -46,7 +47,7 @@ namespace {
 
 // The list's workbook, or nothing after the problem was shown (step 114 for a failed build).
 std::optional<QByteArray> buildListWorkbook(const ListSource &list, Services &services,
-                                            StepRunner &steps)
+                                            StepRunner &steps, const QString &folder = QString())
 {
     const WorkbookPlan plan = planWorkbook(list);
     if (!plan.problem.isEmpty()) {
@@ -55,7 +56,7 @@ std::optional<QByteArray> buildListWorkbook(const ListSource &list, Services &se
     }
     WorkbookBytes built;
     if (!steps.step(114, [&] {
-            built = buildWorkbook(list, plan, services.pump);
+            built = buildWorkbook(list, plan, services.pump, folder);
             if (!built.failure.isEmpty())
                 throw StepFailure(built.failure);
         }))
@@ -85,7 +86,10 @@ void showListAsWorkbook(const ListSource &list, Services &services, StepRunner &
 bool saveListAsWorkbook(const ListSource &list, const QString &path, Services &services,
                         StepRunner &steps)
 {
-    const std::optional<QByteArray> bytes = buildListWorkbook(list, services, steps);
+    // Built beside the file it becomes, whose folder must take it anyway: a missing or full
+    // temporary folder then plays no part.
+    const std::optional<QByteArray> bytes =
+        buildListWorkbook(list, services, steps, QFileInfo(path).absolutePath());
     return bytes && steps.step(168, [&] {
         const QString failure = saveWholeFile(path, *bytes);
         if (!failure.isEmpty())

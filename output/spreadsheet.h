@@ -29,8 +29,9 @@ QString saveNewWorkbook(QByteArrayView bytes, QString *failure);
 // through the error report of the given runner (step 114 building, 168 saving and opening).
 void showListAsWorkbook(const ListSource &list, Services &services, StepRunner &steps);
 
-// Builds the list's workbook and saves it at the path, replacing a file that is there, without
-// opening it. Problems are shown as by showListAsWorkbook; true when the workbook was saved.
+// Builds the list's workbook (in a private folder beside the path, not in the temporary folder)
+// and saves it at the path, replacing a file that is there, without opening it. Problems are shown
+// as by showListAsWorkbook; true when the workbook was saved.
 bool saveListAsWorkbook(const ListSource &list, const QString &path, Services &services,
                         StepRunner &steps);
 

@@ -1,12 +1,14 @@
 #include "output/workbook.h"
 
 #include "output/workbookcheck.h"
+#include "platform/exitcleanup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <optional>
 #include <xlsxwriter.h>
 
 namespace corvane {
@@ -212,18 +214,27 @@ WorkbookPlan planWorkbook(const ListSource &list)
     return plan;
 }
 
-WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, EventPump &pump)
+WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, EventPump &pump,
+                            const QString &in)
 {
     QString failure;
-    const QString parent = temporaryFolder(&failure);
+    const QString parent = in.isEmpty() ? temporaryFolder(&failure) : in;
     if (parent.isEmpty())
         return {{}, failure};
-    const QTemporaryDir folder(parent + QStringLiteral("/corvane-workbook-XXXXXX"));
+    // Should a signal end the program while the workbook is built, neither the folder nor the
+    // workbook in it stays: both are registered before the folder is made and forgotten after it
+    // is removed.
+    RegisteredTemporary registeredFolder, registeredBook;
+    std::optional<TerminationDeferred> whileMaking(std::in_place);
+    const QTemporaryDir folder(parent + QStringLiteral("/.corvane-workbook-XXXXXX"));
     if (!folder.isValid())
         return {{},
                 QStringLiteral("Cannot create a temporary folder in \"%1\": %2")
                     .arg(QDir::toNativeSeparators(parent), folder.errorString())};
     const QString path = folder.filePath(QStringLiteral("results.xlsx"));
+    registeredFolder.set(QFile::encodeName(folder.path()), true);
+    registeredBook.set(QFile::encodeName(path), false);
+    whileMaking.reset();
     QByteArray tmpdir = QFile::encodeName(folder.path());
 
     lxw_workbook_options options{};

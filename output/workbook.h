@@ -57,7 +57,9 @@ struct WorkbookBytes
     QByteArray bytes;
     QString failure; // empty when the bytes are a whole workbook
 };
-// Yields once per header cell, once per row and once per cell of a checked row.
-WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, EventPump &pump);
+// Yields once per header cell, once per row and once per cell of a checked row. The workbook is
+// built in a private folder made in `folder`, or in the user's temporary folder when it is empty.
+WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, EventPump &pump,
+                            const QString &folder = QString());
 
 } // namespace corvane

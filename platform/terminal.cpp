@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -11,6 +12,27 @@ namespace corvane {
 bool isTerminal(int fd)
 {
     return ::isatty(fd) == 1;
+}
+
+bool terminalTakesEscapes()
+{
+    const QByteArray term = qgetenv("TERM");
+    return !term.isEmpty() && term != "dumb";
+}
+
+int claimClosedStandardStreams()
+{
+    int closed = 0;
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        closed |= 1 << fd;
+        // The lowest free number is this one, since the ones below it are open or claimed.
+        const int claimed = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (claimed >= 0 && claimed != fd)
+            ::close(claimed);
+    }
+    return closed;
 }
 
 int terminalColumns(int fd)

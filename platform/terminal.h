@@ -11,6 +11,13 @@ inline constexpr int kStdOut = 1;
 inline constexpr int kStdErr = 2;
 
 bool isTerminal(int fd);
+// Whether the terminal takes the usual control sequences (TERM is set and is not "dumb").
+bool terminalTakesEscapes();
+
+// Standard input, output and error that the program was started without (`corvane ... >&-`)
+// are opened on /dev/null, so that no file the program opens later takes their numbers and
+// gets rows or messages written into it. Which of the three were closed, as bits 1 << fd.
+int claimClosedStandardStreams();
 // The terminal's width in columns, or 0 when it cannot be told.
 int terminalColumns(int fd);
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command line as a Unix tool: a list split into four shards and run through GNU parallel
-# joins into one run's output byte for byte (lists of lines and NUL-separated lists); a reader
+# joins into one run's output byte for byte (lists of lines and NUL-separated lists, every
+# combination of --file-names, --line-numbers and --crlf, closed by --only-run-end); a reader
 # that stops early ends the run quietly; the progress line shows only on a terminal.
 set -euo pipefail
 corvane="${CORVANE_BUILD_DIR:?}/corvane"
@@ -37,10 +38,10 @@ find "$work/files" -type f ! -name 'line*' -print | LC_ALL=C sort > "$work/list"
 find "$work/files" -type f -print0 | LC_ALL=C sort -z > "$work/list0"
 options=(--find needle --above 2 --below 1)
 
-shards() { # list, per-shard count, extra options...
+shards() { # list, per-shard count, extra options of the program...
   local list=$1 per=$2; shift 2
-  parallel --pipe -N "$per" --keep-order -j 4 "$@" -- \
-    "$corvane" "${options[@]}" --quiet --no-run-end --files-from -
+  parallel --pipe -N "$per" --keep-order -j 4 -- \
+    "$corvane" "${options[@]}" "$@" --quiet --no-run-end --files-from -
 }
 
 # Lines.
@@ -52,9 +53,23 @@ count=$(wc -l < "$work/list")
 per=$(( (count + 3) / 4 ))
 jobs=$(parallel --pipe -N "$per" -j 4 -- wc -l < "$work/list" | wc -l)
 [ "$jobs" -eq 4 ] || fail "the list went to $jobs shards, not 4"
-{ shards "$work/list" "$per" < "$work/list"; echo; } > "$work/joined" 2> "$work/joined.err"
+{ shards "$work/list" "$per" < "$work/list"; "$corvane" "${options[@]}" --only-run-end; } \
+  > "$work/joined" 2> "$work/joined.err"
 cmp "$work/one" "$work/joined" || fail "four joined shards differ from one run"
-[ "$(grep -c '^corvane: Done\.$' "$work/joined.err")" -eq 4 ] || fail "shard messages: $(cat "$work/joined.err")"
+[ ! -s "$work/joined.err" ] || fail "quiet shards said: $(cat "$work/joined.err")"
+
+# The columns and line ends change the closing row ("\t\n", "\t\t\n", "\r\n"): --only-run-end
+# writes it as one run with the same options would.
+for extra in "" --file-names --line-numbers --crlf "--file-names --line-numbers" \
+             "--file-names --crlf" "--line-numbers --crlf" "--file-names --line-numbers --crlf"; do
+  # shellcheck disable=SC2086 # the options are words
+  "$corvane" "${options[@]}" $extra --files-from "$work/list" > "$work/one.x" 2>/dev/null \
+    || fail "one run with '$extra': status $?"
+  # shellcheck disable=SC2086
+  { shards "$work/list" "$per" $extra < "$work/list"
+    "$corvane" "${options[@]}" $extra --only-run-end; } > "$work/joined.x"
+  cmp "$work/one.x" "$work/joined.x" || fail "joined shards with '$extra' differ from one run"
+done
 
 # NUL-separated, with the name that holds a line break.
 "$corvane" "${options[@]}" -0 --files-from "$work/list0" > "$work/one0" 2>/dev/null \
@@ -64,7 +79,7 @@ count0=$(tr -cd '\0' < "$work/list0" | wc -c)
 {
   parallel --pipe -N "$(( (count0 + 3) / 4 ))" --recend '\0' --keep-order -j 4 -- \
     "$corvane" "${options[@]}" --quiet --no-run-end -0 --files-from - < "$work/list0"
-  echo
+  "$corvane" "${options[@]}" --only-run-end
 } > "$work/joined0" 2>/dev/null
 cmp "$work/one0" "$work/joined0" || fail "four joined NUL shards differ from one run"
 
@@ -88,4 +103,40 @@ script -qec "'$corvane' --quiet --find needle --files-from '$work/list' --save-t
 ! grep -q 'MB/s' "$work/tty" || fail "progress line despite --quiet"
 "$corvane" --find needle --files-from "$work/list" --save-text "$work/t.txt" 2> "$work/err"
 [ "$(cat "$work/err")" = "corvane: Done." ] || fail "progress without a terminal: $(cat -A "$work/err")"
+# A terminal that takes no control sequences gets none: the line is erased with blanks.
+TERM=dumb script -qec "'$corvane' --find needle --files-from '$work/list' --save-text '$work/t.txt'" \
+  /dev/null > "$work/tty" || fail "run on a dumb terminal: status $?"
+grep -q 'MB/s' "$work/tty" || fail "no progress line on a dumb terminal"
+! grep -q $'\e' "$work/tty" || fail "control sequences on a dumb terminal: $(cat -A "$work/tty")"
+
+# Ctrl-C while the progress line shows: the line is erased before the program ends by the
+# signal. The program runs on a terminal of its own, so Ctrl-C comes as it does from a user,
+# even when this script was started with SIGINT ignored (as background jobs are).
+for _ in $(seq 20000); do echo "$work/long.txt"; done > "$work/long.list"
+python3 - "$corvane" "$work/long.list" <<'PY' || fail "Ctrl-C on a terminal"
+import os, pty, signal, sys, time
+corvane, paths = sys.argv[1:3]
+pid, fd = pty.fork()
+if pid == 0:
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
+    os.execv(corvane, [corvane, "--find", "zzz", "--files-from", paths])
+out = b""
+deadline = time.time() + 60
+while b"MB/s" not in out and time.time() < deadline:
+    out += os.read(fd, 65536)
+os.write(fd, b"\x03")  # Ctrl-C
+while True:
+    try:
+        chunk = os.read(fd, 65536)
+    except OSError:
+        break
+    if not chunk:
+        break
+    out += chunk
+_, status = os.waitpid(pid, 0)
+if not (os.WIFSIGNALED(status) and os.WTERMSIG(status) == signal.SIGINT):
+    sys.exit("not ended by SIGINT (status %d): %r" % (status, out[-200:]))
+if out.rfind(b"\r\x1b[K") < out.rfind(b"MB/s"):
+    sys.exit("the progress line stayed: %r" % out[-200:])
+PY
 echo "batch shards: ok"

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +88,19 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// Writes the file's path as the list to the FIFO the program reads, and checks the run over it
+// ("one\nneedle" found by "needle").
+void writeListAndFinish(QProcess &process, int writer, const QString &file)
+{
+    const QByteArray list = QFile::encodeName(file) + '\n';
+    QCOMPARE(::write(writer, list.constData(), size_t(list.size())), ssize_t(list.size()));
+    ::close(writer);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.readAllStandardError(), QByteArray("corvane: Done.\n"));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray("one\nneedle\n\n"));
+    QCOMPARE(process.exitCode(), 0);
+}
+
 } // namespace
 
 class tst_Batch : public QObject
@@ -113,6 +127,19 @@ private slots:
     void standardOutputFull();
     void noDisplayAndNoPlatformPlugin();
     void helpAndVersion();
+    void fifoListWaitsForItsWriter();
+    void everyListInOrder();
+    void messagesNameTheirFile_data();
+    void messagesNameTheirFile();
+    void windowWithoutDisplay_data();
+    void windowWithoutDisplay();
+    void workbookWithoutTemporaryFolder();
+    void quietSaysOnlyProblems_data();
+    void quietSaysOnlyProblems();
+    void noDoneBeforeAFailedSave();
+    void closedStandardOutput();
+    void noTemporaryFileOutlivesASignal_data();
+    void noTemporaryFileOutlivesASignal();
 };
 
 void tst_Batch::initTestCase()
@@ -267,8 +294,6 @@ void tst_Batch::badArgumentsAndInputs_data()
         "corvane: No files added.");
     row("list is a folder", {"--find", "a", "--files-from", "@work/tree"}, 3,
         "corvane: @work/tree: is a folder, not a list of paths");
-    row("list is a FIFO nobody writes to", {"--find", "a", "--files-from", "@fifo"}, 3,
-        "corvane: No files added.");
     row("list is missing", {"--find", "a", "--files-from", "@work/gone"}, 3,
         "corvane: @work/gone: No such file or directory");
     row("NUL inside a list of lines", {"--find", "a", "--files-from", "@nul"}, 3,
@@ -279,6 +304,15 @@ void tst_Batch::badArgumentsAndInputs_data()
         "corvane: -0 describes the list of --files-from, and none was given.");
     row("empty extension", {"--find", "a", "--ext", "", "@file"}, 3,
         "corvane: --ext needs an extension, or * for all files.");
+    QTest::newRow("--only-run-end with a path")
+        << QStringList{"--find", "a", "--only-run-end", "@file"} << 3
+        << "corvane: --only-run-end reads no files; leave the paths out.";
+    row("a window option after one dash", {"--find", "a", "-platform", "x", "@file"}, 3,
+        "corvane: Unknown option '-platform'.");
+    for (const char *output : {"--save-text", "--workbook"})
+        QTest::addRow("%s - (no file of that name)", output)
+            << QStringList{"--find", "a", "@file", output, "-"} << 3
+            << QStringLiteral("corvane: %1 writes a file, and - is not one").arg(output);
     QTest::newRow("text output is a folder")
         << QStringList{"--find", "a", "@file", "--save-text", "@work/tree"} << 4
         << "corvane: Cannot save the file \"@work/tree\": it is a folder";
@@ -299,15 +333,12 @@ void tst_Batch::badArgumentsAndInputs()
     const QString work = dir.path();
     QVERIFY(QDir(work).mkpath(QStringLiteral("tree/sub")));
     writeFile(dir, QStringLiteral("tree/sub/a.txt"), "a");
-    const QString fifo = dir.filePath(QStringLiteral("fifo"));
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QMap<QString, QString> places{
         {"@file", writeFile(dir, QStringLiteral("input.txt"), "a\nb")},
         {"@empty", writeFile(dir, QStringLiteral("empty.list"), "\n\r\n")},
         {"@nul", writeFile(dir, QStringLiteral("nul.list"), QByteArray("a.txt\nb\0c.txt\n", 14))},
         {"@bad0",
          writeFile(dir, QStringLiteral("bad0.list"), QByteArray("a.txt\0b\xFF.txt\0", 13))},
-        {"@fifo", fifo},
         {"@work", work}};
     auto place = [&](QString text) {
         for (auto it = places.cbegin(); it != places.cend(); ++it)
@@ -430,6 +461,14 @@ void tst_Batch::lineEndsAndRunEnd()
     QCOMPARE(runProgram(QStringList{"--no-include", "--include"} + run).out,
              QByteArray("one\ntwo\nthree\n\n"));
     QCOMPARE(runProgram({"--find", "two", file}).out, QByteArray("one\ntwo\n\n")); // A 1, B 0
+    // Only the closing row, as a run with the same columns and line ends writes it.
+    QCOMPARE(runProgram({"--find", "two", "--only-run-end"}).out, QByteArray("\n"));
+    QCOMPARE(runProgram({"--only-run-end", "--file-names", "--crlf"}).out, QByteArray("\t\r\n"));
+    const CommandResult closing =
+        runProgram({"--find", "two", "--file-names", "--line-numbers", "--only-run-end"});
+    QCOMPARE(closing.out, QByteArray("\t\t\n"));
+    QCOMPARE(closing.err, QByteArray());
+    QCOMPARE(closing.status, 0);
 }
 
 void tst_Batch::saveTextIsTheWindowsSave_data()
@@ -522,9 +561,9 @@ void tst_Batch::standardOutputFull()
     process.start(programPath(), {"--find", "needle", file});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 4);
+    // "Done." only when everything was written.
     QCOMPARE(process.readAllStandardError(),
-             QByteArray("corvane: Done.\ncorvane: Cannot write to standard output: No space left "
-                        "on device\n"));
+             QByteArray("corvane: Cannot write to standard output: No space left on device\n"));
 }
 
 // Without any display, and no platform plugin in the process: the list comes through a FIFO
@@ -560,13 +599,7 @@ void tst_Batch::noDisplayAndNoPlatformPlugin()
     for (const char *plugin : {"/platforms/", "libqxcb", "libqoffscreen", "libqwayland",
                                "libQt6XcbQpa", "libQt6WaylandClient"})
         QVERIFY2(!maps.contains(plugin), plugin);
-    const QByteArray list = QFile::encodeName(file) + '\n';
-    QCOMPARE(::write(writer, list.constData(), size_t(list.size())), ssize_t(list.size()));
-    ::close(writer);
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.readAllStandardError(), QByteArray("corvane: Done.\n"));
-    QCOMPARE(process.readAllStandardOutput(), QByteArray("one\nneedle\n\n"));
-    QCOMPARE(process.exitCode(), 0);
+    writeListAndFinish(process, writer, file);
 }
 
 void tst_Batch::helpAndVersion()
@@ -581,6 +614,255 @@ void tst_Batch::helpAndVersion()
     const CommandResult version = runProgram({"--version"});
     QCOMPARE(version.status, 0);
     QVERIFY(version.out.startsWith("corvane "));
+}
+
+// A list read from a FIFO waits for its writer, as `grep -f` does: here the writer comes late,
+// as in `(sleep 0.5; echo a.txt > l) & corvane --find needle --files-from l`.
+void tst_Batch::fifoListWaitsForItsWriter()
+{
+    QTemporaryDir dir;
+    const QString file = writeFile(dir, QStringLiteral("a.txt"), "one\nneedle");
+    const QString fifo = dir.filePath(QStringLiteral("list"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess process;
+    process.start(programPath(), {"--find", "needle", "--files-from", fifo});
+    QVERIFY(process.waitForStarted());
+    QTest::qWait(500);
+    // Opening without blocking succeeds only while a reader holds the FIFO open.
+    int writer = -1;
+    QElapsedTimer waited;
+    waited.start();
+    while (writer < 0 && process.state() == QProcess::Running && waited.elapsed() < 30000) {
+        writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer < 0)
+            QTest::qWait(10);
+    }
+    QVERIFY2(writer >= 0, "the program did not wait for the list's writer");
+    writeListAndFinish(process, writer, file);
+}
+
+// Every --files-from is read, in the order given (as `tar -T` does), standard input among them.
+void tst_Batch::everyListInOrder()
+{
+    QTemporaryDir dir;
+    const QString one = writeFile(dir, QStringLiteral("one.txt"), "1");
+    const QString two = writeFile(dir, QStringLiteral("two.txt"), "2");
+    const QString three = writeFile(dir, QStringLiteral("three.txt"), "3");
+    const QString first = writeFile(dir, QStringLiteral("first.list"), QFile::encodeName(one));
+    const QString last =
+        writeFile(dir, QStringLiteral("last.list"), QFile::encodeName(two + '\n' + one));
+    const CommandResult got = runProgram({"--line", "1", "-B", "0", "--files-from", first,
+                                          "--files-from", "-", "--files-from", last},
+                                         QFile::encodeName(three) + '\n');
+    QCOMPARE(got.err, QByteArray("corvane: Done.\n"));
+    QCOMPARE(got.out, QByteArray("1\n3\n2\n1\n\n"));
+    QCOMPARE(got.status, 0);
+}
+
+void tst_Batch::messagesNameTheirFile_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("line"); // the start of the first line on standard error
+    const QByteArray reportAt = " - in Corvane2021/08/31.Form1.PushButton3_Click at line ";
+    QTest::newRow("a missing file, as listed")
+        << QStringList{"--find", "a", "notes/missing.txt"}
+        << "corvane: notes/missing.txt: File not found" + reportAt + "130 - Please email";
+    QTest::newRow("a missing file, full path")
+        << QStringList{"--line", "1", "@/gone.txt"}
+        << "corvane: @/gone.txt: File not found" + reportAt + "152";
+    QTest::newRow("a range warning, without the name the window puts first")
+        << QStringList{"--line", "5", "-A", "0", "notes/two.txt"}
+        << QByteArray("corvane: notes/two.txt: You are starting at line 5 but the total number of "
+                      "lines is 2. Please correct\n");
+}
+
+// A message about one file starts with its path, as grep's do, so a failure among thousands of
+// files can be acted on; the description and where it happened follow.
+void tst_Batch::messagesNameTheirFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, line);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("notes")));
+    writeFile(dir, QStringLiteral("notes/two.txt"), "a\nb");
+    for (QString &argument : arguments)
+        argument.replace(QLatin1Char('@'), dir.path());
+    line.replace('@', QFile::encodeName(dir.path()));
+    const CommandResult got =
+        runProgram(arguments, QByteArray(), QProcessEnvironment::systemEnvironment(), dir.path());
+    QVERIFY2(got.err.startsWith(line), got.err.constData());
+}
+
+void tst_Batch::windowWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("environment"); // NAME=VALUE, or NAME alone to remove it
+    QTest::addColumn<QByteArray>("line");
+    const QStringList none{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    QTest::newRow("no display named")
+        << none << QByteArray("corvane: The window needs a display, and none was found");
+    QTest::newRow("a display that cannot be reached")
+        << none + QStringList{"DISPLAY=:4711"}
+        << QByteArray("corvane: The window could not be shown: no display could be opened "
+                      "(DISPLAY=:4711)");
+    QTest::newRow("a platform that does not exist")
+        << none + QStringList{"QT_QPA_PLATFORM=nowhere"}
+        << QByteArray("corvane: The window could not be shown: no display could be opened");
+}
+
+// The window without a display: one line that says so and names the command line's help, and
+// status 3, instead of Qt's messages and an abort.
+void tst_Batch::windowWithoutDisplay()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QByteArray, line);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &entry : environment) {
+        const qsizetype equals = entry.indexOf(u'=');
+        if (equals < 0)
+            env.remove(entry);
+        else
+            env.insert(entry.left(equals), entry.mid(equals + 1));
+    }
+    const CommandResult got = runProgram({}, QByteArray(), env);
+    QCOMPARE(got.status, 3);
+    QCOMPARE(got.out, QByteArray());
+    QVERIFY2(got.err.startsWith(line), got.err.constData());
+    QVERIFY2(got.err.contains("'corvane --help'"), got.err.constData());
+    QCOMPARE(got.err.count('\n'), 1);
+    QVERIFY(got.err.endsWith('\n'));
+}
+
+// --workbook builds beside the file it writes: a TMPDIR that does not exist plays no part.
+void tst_Batch::workbookWithoutTemporaryFolder()
+{
+    QTemporaryDir dir;
+    const QString file = writeFile(dir, QStringLiteral("a.txt"), "x\nneedle");
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("out")));
+    const QString book = dir.filePath(QStringLiteral("out/rows.xlsx"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), dir.filePath(QStringLiteral("gone")));
+    const CommandResult got = runProgram({"--find", "needle", file, "--workbook", book}, {}, env);
+    QCOMPARE(got.err, QByteArray("corvane: Done.\n"));
+    QCOMPARE(got.status, 0);
+    QCOMPARE(entries(dir.filePath(QStringLiteral("out"))), QStringList{"rows.xlsx"});
+    QVERIFY(readAll(book).startsWith("PK"));
+}
+
+void tst_Batch::quietSaysOnlyProblems_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("rows") << QStringList{"--find", "b", "%F"} << 0 << QByteArray();
+    QTest::newRow("nothing extracted") << QStringList{"--find", "zzz", "%F"} << 1 << QByteArray();
+    QTest::newRow("rows saved") << QStringList{"--find", "b", "%F", "--save-text", "%F.out"} << 0
+                                << QByteArray();
+    QTest::newRow("a range warning is a problem")
+        << QStringList{"--line", "2", "-B", "5", "%F"} << 2
+        << QByteArray("corvane: %F: Number of lines above is 5 which is greater than the starting "
+                      "line of 2. Please correct.\n");
+    QTest::newRow("a missing file is a problem")
+        << QStringList{"--find", "b", "%F.gone"} << 3
+        << QByteArray(
+               "corvane: %F.gone: File not found - in Corvane2021/08/31.Form1."
+               "PushButton3_Click at line 130 - Please email screenshot of this message to " +
+               QByteArray(CORVANE_SUPPORT_EMAIL) + "\n");
+}
+
+// -q: only problems reach standard error; "Done." and "Nothing was extracted." do not.
+void tst_Batch::quietSaysOnlyProblems()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    QTemporaryDir dir;
+    const QString file = writeFile(dir, QStringLiteral("a.txt"), "a\nb");
+    for (QString &argument : arguments)
+        argument.replace(QStringLiteral("%F"), file);
+    err.replace("%F", QFile::encodeName(file));
+    const CommandResult got = runProgram(QStringList{"-q"} + arguments);
+    QCOMPARE(got.err, err);
+    QCOMPARE(got.status, status);
+}
+
+// A save that fails after the run (here at a file-size limit) is not preceded by "Done.".
+void tst_Batch::noDoneBeforeAFailedSave()
+{
+    QTemporaryDir dir;
+    const QString file =
+        writeFile(dir, QStringLiteral("a.txt"), QByteArray("a line of text\n").repeated(20000));
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    const CommandResult got =
+        runInShell(QStringLiteral("ulimit -f 64; exec \"$0\" \"$@\""),
+                   {"--line", "1", "-B", "0", "-A", "19999", file, "--save-text", out});
+    QCOMPARE(got.status, 4);
+    QVERIFY2(!got.err.contains("Done."), got.err.constData());
+    QVERIFY2(got.err.startsWith("corvane: Cannot save the file \"" + QFile::encodeName(out) +
+                                "\": File too large"),
+             got.err.constData());
+    QVERIFY(!QFileInfo::exists(out));
+}
+
+// Started with standard output closed: said so at once, before any file is read; nothing that
+// the program opens later receives the rows.
+void tst_Batch::closedStandardOutput()
+{
+    QTemporaryDir dir;
+    const QString file = writeFile(dir, QStringLiteral("a.txt"), "needle");
+    const CommandResult got =
+        runInShell(QStringLiteral("exec \"$0\" \"$@\" >&-"), {"--find", "needle", file});
+    QCOMPARE(got.err, QByteArray("corvane: Cannot write to standard output: it is closed.\n"));
+    QCOMPARE(got.status, 4);
+    QCOMPARE(readAll(file), QByteArray("needle"));
+}
+
+void tst_Batch::noTemporaryFileOutlivesASignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("output");
+    for (const auto &[name, signal] :
+         {std::pair{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}})
+        for (const char *output : {"--save-text", "--workbook"})
+            QTest::addRow("%s while %s writes", name, output) << signal << QString(output);
+}
+
+// A signal while an output file is written ends the program by that signal, with the old file
+// untouched and no temporary file or folder beside it.
+void tst_Batch::noTemporaryFileOutlivesASignal()
+{
+    QFETCH(int, signal);
+    QFETCH(QString, output);
+    QTemporaryDir dir;
+    QByteArray lines;
+    for (int i = 0; i < 400000; ++i)
+        lines += "line " + QByteArray::number(i) + '\n';
+    const QString file = writeFile(dir, QStringLiteral("long.txt"), lines);
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("out")));
+    const QString folder = dir.filePath(QStringLiteral("out"));
+    const QString target = writeFile(dir, QStringLiteral("out/target"), "the old file");
+    QProcess process;
+    // A test started with SIGINT ignored would hand that on, and the program keeps it so.
+    process.setChildProcessModifier([] { std::signal(SIGINT, SIG_DFL); });
+    process.start(programPath(), {"--line", "1", "-B", "0", "-A", "399999", file, output, target});
+    QVERIFY(process.waitForStarted());
+    // Waits until the new file is being written (or the workbook built) beside the target.
+    bool caught = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!caught && process.state() == QProcess::Running && waited.elapsed() < 60000) {
+        for (const QFileInfo &entry :
+             QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            caught = caught || (entry.fileName().startsWith(QLatin1String(".corvane")) &&
+                                (entry.isDir() || entry.size() > 0));
+        if (!caught)
+            QTest::qSleep(1);
+    }
+    QVERIFY2(caught, "the output was written before it could be interrupted");
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit); // ended by the signal
+    QCOMPARE(entries(folder), QStringList{"target"});
+    QCOMPARE(readAll(target), QByteArray("the old file"));
 }
 
 QTEST_GUILESS_MAIN(tst_Batch)

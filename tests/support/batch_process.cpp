@@ -4,6 +4,7 @@
 #include "batch/messagelines.h"
 #include "platform/steps.h"
 
+#include <QMap>
 #include <QProcess>
 
 namespace corvane::test {
@@ -13,12 +14,10 @@ QString programPath()
     return qEnvironmentVariable("CORVANE_BUILD_DIR") + QStringLiteral("/corvane");
 }
 
-CommandResult runProgram(const QStringList &arguments, const QByteArray &input,
-                         const QProcessEnvironment &environment)
+namespace {
+
+CommandResult finish(QProcess &process, const QByteArray &input)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(programPath(), arguments);
     CommandResult result;
     if (!process.waitForStarted())
         return result;
@@ -33,6 +32,26 @@ CommandResult runProgram(const QStringList &arguments, const QByteArray &input,
     result.err = process.readAllStandardError();
     result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return result;
+}
+
+} // namespace
+
+CommandResult runProgram(const QStringList &arguments, const QByteArray &input,
+                         const QProcessEnvironment &environment, const QString &workingDirectory)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
+    process.start(programPath(), arguments);
+    return finish(process, input);
+}
+
+CommandResult runInShell(const QString &script, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  QStringList{QStringLiteral("-c"), script, programPath()} + arguments);
+    return finish(process, QByteArray());
 }
 
 QStringList optionArguments(const PlainOptions &options, ResultColumns columns)
@@ -53,6 +72,35 @@ QStringList optionArguments(const PlainOptions &options, ResultColumns columns)
     return arguments;
 }
 
+namespace {
+
+// The file each box of a run was shown for, by the box's place in the order they came.
+class BoxFiles : public OutcomeSink
+{
+public:
+    explicit BoxFiles(const ScriptedDialogs &dialogs) : m_dialogs(dialogs) {}
+    void runStarted() override {}
+    void fileStarted(int, const QString &path) override
+    {
+        m_path = path;
+        m_first = m_dialogs.shown.size();
+    }
+    void fileDone(const FileOutcome &) override
+    {
+        for (qsizetype box = m_first; box < m_dialogs.shown.size(); ++box)
+            m_files[box] = m_path;
+    }
+    QString fileOf(qsizetype box) const { return m_files.value(box); }
+
+private:
+    const ScriptedDialogs &m_dialogs;
+    QString m_path;
+    qsizetype m_first = 0;
+    QMap<qsizetype, QString> m_files;
+};
+
+} // namespace
+
 CommandResult windowRun(const QStringList &paths, const PlainOptions &options,
                         ResultColumns columns)
 {
@@ -60,6 +108,8 @@ CommandResult windowRun(const QStringList &paths, const PlainOptions &options,
     f.files.paths = paths;
     f.options = options;
     f.results.setColumns(columns);
+    BoxFiles boxFiles(f.fake.dialogs);
+    f.run.setOutcomeSink(&boxFiles);
     f.run.PushButton3_Click();
     CommandResult expected;
     for (int row = 1; row <= f.results.count(); ++row) {
@@ -69,9 +119,11 @@ CommandResult windowRun(const QStringList &paths, const PlainOptions &options,
         expected.out += cells.join(u'\t').toUtf8() + '\n';
     }
     bool errorReport = false;
-    for (const ShownBox &box : f.fake.dialogs.shown) {
-        expected.err += messageLine(box.text).toUtf8() + '\n';
-        errorReport = errorReport || box.title == kErrorReportTitle;
+    for (qsizetype i = 0; i < f.fake.dialogs.shown.size(); ++i) {
+        const ShownBox &box = f.fake.dialogs.shown[i];
+        const bool isReport = box.title == kErrorReportTitle;
+        expected.err += messageLine(box.text, boxFiles.fileOf(i), isReport).toUtf8() + '\n';
+        errorReport = errorReport || isReport;
     }
     expected.status = errorReport              ? kStatusBadInput
                       : f.run.lastRunWarned()  ? kStatusWarning
