@@ -4,7 +4,9 @@
 #include "batch/inputlist.h"
 #include "batch/messagelines.h"
 #include "batch/progressline.h"
+#include "batch/rowsreceiver.h"
 #include "batch/rowstream.h"
+#include "batch/standardinputfile.h"
 #include "engine/extractionrun.h"
 #include "engine/resultsmodel.h"
 #include "filelist/commands.h"
@@ -22,6 +24,7 @@
 #include <QCoreApplication>
 #include <QStringDecoder>
 #include <algorithm>
+#include <optional>
 
 namespace corvane {
 
@@ -75,6 +78,10 @@ public:
     int run();
 
 private:
+    bool toStandardOutput() const
+    {
+        return m_options.saveText.isEmpty() && m_options.workbook.isEmpty();
+    }
     int gatherInputs();
     int checkOutputs();
     int extract();
@@ -84,7 +91,9 @@ private:
     const BatchOptions &m_options;
     const int m_closedStreams; // the standard streams the program was started without
     FileListModel m_files;
-    ResultsModel m_results;
+    StandardInputFile m_standardInput;
+    ResultsModel
+        m_results; // the rows of the output files (standard output takes them as they come)
     MessageLineDialogs m_dialogs;
     CountingEventPump m_pump; // without a window a yield has nothing to process
     PlainWindowPointer m_pointer;
@@ -93,6 +102,7 @@ private:
     bool m_showProgress;
     WindowlessSeams m_windowless;
     Services m_services;
+    bool m_rowsFailed = false; // the rows could not all be written to standard output
 };
 
 int BatchCommand::run()
@@ -118,6 +128,10 @@ int BatchCommand::gatherInputs()
         if (!problem.isEmpty())
             return badArguments(problem);
     }
+    const QString input =
+        m_standardInput.readIfListed(paths, m_options.filesFrom.contains(kStandardInputPath));
+    if (!input.isEmpty())
+        return badArguments(input);
     // Folders are listed as "Add All File(s) In Folder" lists them.
     StepRunner steps(m_dialogs, formLocation(QStringLiteral("PushButton1_Click")));
     AppendPathsAndFolders(m_services, m_files, paths, QStringLiteral("*.") + m_options.extension,
@@ -131,8 +145,7 @@ int BatchCommand::gatherInputs()
 // nothing behind.
 int BatchCommand::checkOutputs()
 {
-    const bool toStandardOutput = m_options.saveText.isEmpty() && m_options.workbook.isEmpty();
-    if (toStandardOutput && (m_closedStreams & (1 << kStdOut))) {
+    if (toStandardOutput() && (m_closedStreams & (1 << kStdOut))) {
         printMessageLine(kStandardOutputClosed);
         return kStatusWriteFailed;
     }
@@ -153,18 +166,34 @@ int BatchCommand::extract()
     ExtractionRun run(m_services, m_files, m_options.run, m_results);
     FileNaming naming(m_dialogs);
     run.setOutcomeSink(&naming);
+    run.setFileOpener(m_standardInput.opener());
+    std::optional<RowsReceiver> rows;
+    if (toStandardOutput()) {
+        rows.emplace(!m_options.run.findByText, m_options.crlf,
+                     ResultColumns{m_options.fileNames, m_options.lineNumbers}, m_options.runEnd);
+        // Nobody reads on (`| head`): the run ends after the file in hand, and that is no news.
+        rows->readerGone = [&] {
+            m_dialogs.stopIsDone = true;
+            run.requestStop();
+        };
+        run.setReceiver(&*rows);
+    }
     run.PushButton3_Click();
     m_progressLine.clear();
+    if (rows && !rows->failure().isEmpty()) {
+        printMessageLine(rows->failure());
+        m_rowsFailed = true;
+    }
     if (m_dialogs.errorReports > 0)
         return kStatusBadInput;
     if (run.lastRunWarned())
         return kStatusWarning;
-    return m_results.count() == 0 ? kStatusNothing : kStatusRows;
+    return (rows ? rows->rows() : m_results.count()) == 0 ? kStatusNothing : kStatusRows;
 }
 
 int BatchCommand::writeOutputs()
 {
-    bool written = true;
+    bool written = !m_rowsFailed;
     if (!m_options.saveText.isEmpty())
         written = SaveListviewProperlySpaced(ResultsListSource(m_results), m_options.saveText,
                                              nullptr, m_pump, m_dialogs) &&
@@ -174,16 +203,6 @@ int BatchCommand::writeOutputs()
         written = saveListAsWorkbook(ResultsListSource(m_results), m_options.workbook, m_services,
                                      steps) &&
                   written;
-    }
-    if (m_options.saveText.isEmpty() && m_options.workbook.isEmpty()) {
-        RowStream stream(m_options.crlf);
-        // The run's last row is the empty one that ends it.
-        const int count = m_results.count() - (m_options.runEnd || m_results.count() == 0 ? 0 : 1);
-        for (int row = 1; row <= count && stream.append(m_results, row); ++row) {
-        }
-        written = stream.finish();
-        if (!stream.failure().isEmpty())
-            printMessageLine(stream.failure());
     }
     return written ? kStatusRows : kStatusWriteFailed;
 }

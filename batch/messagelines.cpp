@@ -72,7 +72,9 @@ Answer MessageLineDialogs::messageBox(const QString &text, const QString &title,
     if (errorReport)
         ++errorReports;
     const Answer answer = buttons == Buttons::Ok ? Answer::Ok : Answer::No;
-    if (filePath.isEmpty() && text == kDone) {
+    const bool closing =
+        text == kDone || (stopIsDone && text.startsWith(QLatin1String("Stopped after ")));
+    if (filePath.isEmpty() && closing) {
         m_doneHeld = true;
         return answer;
     }

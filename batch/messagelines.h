@@ -32,6 +32,9 @@ public:
     // Only problems are written: the run's closing words ("Done.", "Nothing was extracted.")
     // are not.
     bool quiet = false;
+    // The run was stopped because nobody reads its rows: its "Stopped after ..." is held as
+    // "Done.", as the end of such a run is no news.
+    bool stopIsDone = false;
 
     Answer messageBox(const QString &text, const QString &title, Buttons buttons,
                       Icon icon) override;

@@ -1,8 +1,7 @@
 #include "batch/rowstream.h"
 
-#include "platform/terminal.h"
-
 #include <algorithm>
+#include <utility>
 
 namespace corvane {
 
@@ -12,22 +11,23 @@ constexpr qsizetype kChunkChars = 1 << 18;
 
 } // namespace
 
-bool RowStream::append(const ResultsModel &results, int row)
+RowStream::RowStream(bool crlf, int fd, const QString &name)
+    : m_lineEnd(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")), m_fd(fd), m_name(name)
+{
+}
+
+bool RowStream::appendRow(std::initializer_list<QStringView> cells)
 {
     if (m_stopped)
         return false;
-    const int columns = results.shownColumnCount();
-    if (columns == 1) {
-        m_pending += results.text(row);
-    } else {
-        for (int column = 1; column <= columns; ++column) {
-            if (column > 1)
-                m_pending += u'\t';
-            m_pending += results.cellText(row, column);
-        }
+    bool first = true;
+    for (const QStringView cell : cells) {
+        if (!std::exchange(first, false))
+            m_pending += u'\t';
+        m_pending += cell;
     }
     m_pending += m_lineEnd;
-    return m_pending.size() < kChunkChars || flush();
+    return flushWhenFull();
 }
 
 bool RowStream::appendEmptyRow(int columns)
@@ -35,24 +35,43 @@ bool RowStream::appendEmptyRow(int columns)
     if (m_stopped)
         return false;
     m_pending += QString(std::max(columns - 1, 0), u'\t') + m_lineEnd;
+    return flushWhenFull();
+}
+
+bool RowStream::flushWhenFull()
+{
     return m_pending.size() < kChunkChars || flush();
 }
 
-bool RowStream::flush()
+bool RowStream::put(QByteArrayView bytes)
 {
     QString why;
-    const WriteResult result = writeAll(kStdOut, m_pending.toUtf8(), &why);
-    m_pending.resize(0); // keeps the capacity for the next chunk
+    const WriteResult result = writeAll(m_fd, bytes, &why);
     if (result == WriteResult::Failed)
-        m_failure = QStringLiteral("Cannot write to standard output: ") + why;
+        m_failure = QStringLiteral("Cannot write to %1: %2").arg(m_name, why);
     m_stopped = result != WriteResult::Written;
     return !m_stopped;
 }
 
+bool RowStream::flush()
+{
+    if (m_stopped)
+        return false;
+    if (m_pending.isEmpty())
+        return true;
+    const bool written = put(m_pending.toUtf8());
+    m_pending.resize(0); // keeps the capacity for the next chunk
+    return written;
+}
+
+bool RowStream::writeBytes(QByteArrayView bytes)
+{
+    return flush() && put(bytes);
+}
+
 bool RowStream::finish()
 {
-    if (!m_stopped && !m_pending.isEmpty())
-        flush();
+    flush();
     return m_failure.isEmpty();
 }
 

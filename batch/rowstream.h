@@ -1,34 +1,45 @@
 #pragma once
-// Rows on standard output: UTF-8, the cells of a row separated by TAB, each row followed by LF
-// (or CR LF), written in large chunks.
+// Rows as UTF-8 lines: the cells of a row separated by TAB, each row followed by LF (or CR LF),
+// written in large chunks to standard output or to a file that holds them for later.
 // A reader that goes away (`corvane ... | head`) ends the writing quietly.
-#include "engine/resultsmodel.h"
+#include "platform/terminal.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringView>
+#include <initializer_list>
 
 namespace corvane {
 
 class RowStream
 {
 public:
-    explicit RowStream(bool crlf) : m_lineEnd(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"))
-    {
-    }
+    // fd: where the rows go; name: how a failure names it.
+    explicit RowStream(bool crlf, int fd = kStdOut,
+                       const QString &name = QStringLiteral("standard output"));
 
-    // Appends the cells the list shows for the row (counted from 1), each but the last followed
-    // by a TAB. False once nothing more can be written (the reader went away, or a write
-    // failed).
-    bool append(const ResultsModel &results, int row);
+    // Appends one row: the cells, each but the last followed by a TAB, then the line end. False
+    // once nothing more can be written (the reader went away, or a write failed).
+    bool appendRow(std::initializer_list<QStringView> cells);
     // A row of that many empty cells (the run's closing row).
     bool appendEmptyRow(int columns);
+    // Writes what is pending, then the bytes as they are. False as appendRow.
+    bool writeBytes(QByteArrayView bytes);
+    // Writes what is pending now. False as appendRow.
+    bool flush();
     // Writes what is pending. False when a write failed; failure() then says why.
     bool finish();
+    // The reader went away: nothing more is written, and that is no failure.
+    bool readerGone() const { return m_stopped && m_failure.isEmpty(); }
     const QString &failure() const { return m_failure; }
 
 private:
-    bool flush();
+    bool flushWhenFull();
+    bool put(QByteArrayView bytes);
 
     const QString m_lineEnd;
+    const int m_fd;
+    const QString m_name;
     QString m_pending;
     bool m_stopped = false;
     QString m_failure;

@@ -138,6 +138,7 @@ private slots:
     void quietSaysOnlyProblems();
     void noDoneBeforeAFailedSave();
     void closedStandardOutput();
+    void standardInputAsAFile();
     void noTemporaryFileOutlivesASignal_data();
     void noTemporaryFileOutlivesASignal();
 };
@@ -814,6 +815,24 @@ void tst_Batch::closedStandardOutput()
     QCOMPARE(got.err, QByteArray("corvane: Cannot write to standard output: it is closed.\n"));
     QCOMPARE(got.status, 4);
     QCOMPARE(readAll(file), QByteArray("needle"));
+}
+
+// "-" as a path reads standard input as one file, as grep does; twice listed, it is read twice.
+void tst_Batch::standardInputAsAFile()
+{
+    QTemporaryDir dir;
+    const QString file = writeFile(dir, QStringLiteral("a.txt"), "needle in a file");
+    const CommandResult named =
+        runProgram({"--find", "needle", "-B", "0", "--file-names", "-", file}, "x\nneedle here\n");
+    QCOMPARE(named.err, QByteArray("corvane: Done.\n"));
+    QCOMPARE(named.out, "-\tneedle here\n" + QFile::encodeName(file) + "\tneedle in a file\n\t\n");
+    QCOMPARE(named.status, 0);
+    QCOMPARE(runProgram({"--line", "1", "-B", "0", "-", "-"}, "one\ntwo").out,
+             QByteArray("one\none\n\n"));
+    const CommandResult both = runProgram({"--find", "a", "--files-from", "-", "-"}, "a.txt\n");
+    QCOMPARE(both.status, 3);
+    QVERIFY(both.err.startsWith("corvane: Standard input is the list of paths (--files-from -), "
+                                "so it cannot be the file - as well.\n"));
 }
 
 void tst_Batch::noTemporaryFileOutlivesASignal_data()
