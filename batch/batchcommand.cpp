@@ -229,7 +229,6 @@ int runBatch(int argc, char *argv[])
     // Before anything else is opened, so that nothing can take a closed stream's number.
     const int closedStreams = claimClosedStandardStreams();
     removeTemporariesOnTermination();
-    QCoreApplication app(argc, argv);
     ignoreBrokenPipe();
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
@@ -252,6 +251,8 @@ int runBatch(int argc, char *argv[])
     case ParsedCommand::Kind::Run:
         break;
     }
+    // Only now, so that --help, --version and bad arguments are answered without it.
+    QCoreApplication app(argc, argv);
     return BatchCommand(parsed.options, closedStreams).run();
 }
 

@@ -3,11 +3,38 @@
 # (make_corpus.py: 5000 files, 256 MB), "needle", 2 above, 1 below, hit included. Every tool
 # is timed the same way: whole processes, output to a file, the three run back to back in each
 # round (in turn first), medians of the rounds and of the per-round ratios.
+# Then the start-up: `corvane --version` against `rg --version`, whole processes, in pairs
+# (in turn first), medians of the times and of the per-pair ratios.
+#   bash bench/run-batch-bench.sh [corpus|startup]   (both when left out)
 set -euo pipefail
+what="${1:-both}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 work="${BENCH_DIR:-/tmp/corvane-bench}"
 rounds="${ROUNDS:-11}"
+if [ "$what" != corpus ]; then
+python3 - "$build" "${PAIRS:-41}" <<'PY'
+import statistics, subprocess, sys, time
+build, pairs = sys.argv[1], int(sys.argv[2])
+tools = {"corvane": [build + "/corvane", "--version"], "rg": ["rg", "--version"]}
+def run(name):
+    start = time.perf_counter()
+    subprocess.run(tools[name], stdout=subprocess.DEVNULL, check=True)
+    return time.perf_counter() - start
+for name in tools:  # warm the page cache
+    run(name)
+times = {name: [] for name in tools}
+for p in range(pairs):
+    for name in (["corvane", "rg"] if p % 2 == 0 else ["rg", "corvane"]):
+        times[name].append(run(name))
+ratios = sorted(a / b for a, b in zip(times["corvane"], times["rg"]))
+quarter = len(ratios) // 4
+print("startup pairs=%d corvane_ms=%.1f rg_ms=%.1f corvane/rg=%.2f (middle half %.2f-%.2f)"
+      % (pairs, 1000 * statistics.median(times["corvane"]), 1000 * statistics.median(times["rg"]),
+         statistics.median(ratios), ratios[quarter], ratios[-1 - quarter]))
+PY
+fi
+[ "$what" != startup ] || exit 0
 . "$root/bench/standard-corpus.sh"
 python3 - "$build" "$work" "$rounds" <<'PY'
 import statistics, subprocess, sys, time

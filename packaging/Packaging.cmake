@@ -2,7 +2,8 @@
 #   cmake --build build && (cd build && cpack -G DEB)
 set(CORVANE_PROGRAM_DIR "usr/lib/corvane")
 
-install(TARGETS corvane RUNTIME DESTINATION ${CORVANE_PROGRAM_DIR})
+# The command line and, beside it, the window program it becomes without arguments.
+install(TARGETS corvane corvane-window RUNTIME DESTINATION ${CORVANE_PROGRAM_DIR})
 # The files the program looks for beside itself: skin, cursors, samples.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/ DESTINATION ${CORVANE_PROGRAM_DIR}
         PATTERN "tools" EXCLUDE

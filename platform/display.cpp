@@ -1,5 +1,7 @@
 #include "platform/display.h"
 
+#include "platform/terminal.h"
+
 #include <QByteArray>
 #include <cstring>
 
@@ -21,6 +23,12 @@ QString noDisplayText()
     return QStringLiteral("The window needs a display, and none was found (DISPLAY and "
                           "WAYLAND_DISPLAY are not set); 'corvane --help' shows how to use "
                           "Corvane from the command line.");
+}
+
+void printDisplayProblem(const QString &text)
+{
+    QString failure;
+    writeAll(kStdErr, (QStringLiteral("corvane: ") + text + u'\n').toUtf8(), &failure);
 }
 
 } // namespace corvane

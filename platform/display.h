@@ -13,4 +13,11 @@ bool displayNamed(int argc, const char *const argv[]);
 // One line that says what is missing and where the command line is described.
 QString noDisplayText();
 
+// The status the program ends with when the window cannot be shown: the command line's status
+// for bad arguments or input.
+inline constexpr int kNoDisplayStatus = 3;
+
+// Writes "corvane: TEXT" as one line to standard error.
+void printDisplayProblem(const QString &text);
+
 } // namespace corvane

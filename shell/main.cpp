@@ -1,5 +1,3 @@
-#include "batch/batchcommand.h"
-#include "batch/messagelines.h"
 #include "platform/display.h"
 #include "platform/exitcleanup.h"
 #include "platform/filesizesignal.h"
@@ -17,19 +15,18 @@
 #include <cstdlib>
 #include <optional>
 
+// The window program. `corvane` (batch/main.cpp) starts it without arguments; Qt's own window
+// options (-platform, -style, ...) are taken, any other argument is left alone.
 int main(int argc, char *argv[])
 {
     corvane::ignoreFileSizeSignal();
-    // With arguments the program runs from a terminal or a script: no window, no display.
-    if (argc > 1)
-        return corvane::runBatch(argc, argv);
     using namespace corvane;
     if (!displayNamed(argc, argv)) {
-        printMessageLine(noDisplayText());
-        return kStatusBadInput;
+        printDisplayProblem(noDisplayText());
+        return kNoDisplayStatus;
     }
     removeTemporariesOnTermination();
-    std::optional<PlatformStartGuard> startGuard(std::in_place);
+    std::optional<PlatformStartGuard> startGuard(std::in_place, argc, argv);
     QApplication app(argc, argv);
     startGuard.reset();
     QtDialogs dialogs;

@@ -1,6 +1,6 @@
 #include "shell/platformstart.h"
 
-#include "platform/terminal.h"
+#include "platform/display.h"
 
 #include <QList>
 #include <cstdlib>
@@ -17,15 +17,14 @@ struct HeldMessage
 };
 
 QtMessageHandler g_previous = nullptr;
+QString g_platformArgument; // the value of -platform on the command line, if any
 QList<HeldMessage> g_held;
 
 void hold(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtFatalMsg) {
-        QString failure;
-        writeAll(kStdErr, (QStringLiteral("corvane: ") + displayFailedText() + u'\n').toUtf8(),
-                 &failure);
-        std::_Exit(3);
+        printDisplayProblem(displayFailedText());
+        std::_Exit(kNoDisplayStatus);
     }
     g_held.append({type, QString::fromUtf8(context.category), message});
 }
@@ -34,17 +33,22 @@ void hold(QtMsgType type, const QMessageLogContext &context, const QString &mess
 
 QString displayFailedText()
 {
-    QString named = qEnvironmentVariable("QT_QPA_PLATFORM");
+    QString named = g_platformArgument.isEmpty()
+                        ? qEnvironmentVariable("QT_QPA_PLATFORM")
+                        : QStringLiteral("-platform ") + g_platformArgument;
     for (const char *name : {"WAYLAND_DISPLAY", "DISPLAY"})
-        if (!qEnvironmentVariableIsEmpty(name))
+        if (named.isEmpty() && !qEnvironmentVariableIsEmpty(name))
             named = QString::fromLatin1(name) + u'=' + qEnvironmentVariable(name);
     return QStringLiteral("The window could not be shown: no display could be opened (%1); "
                           "'corvane --help' shows how to use Corvane from the command line.")
         .arg(named.isEmpty() ? QStringLiteral("none named") : named);
 }
 
-PlatformStartGuard::PlatformStartGuard()
+PlatformStartGuard::PlatformStartGuard(int argc, char *argv[])
 {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+            g_platformArgument = QString::fromLocal8Bit(argv[i + 1]);
     g_previous = qInstallMessageHandler(hold);
 }
 

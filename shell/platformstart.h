@@ -11,7 +11,7 @@ namespace corvane {
 class PlatformStartGuard
 {
 public:
-    PlatformStartGuard();
+    PlatformStartGuard(int argc, char *argv[]);
     ~PlatformStartGuard();
     PlatformStartGuard(const PlatformStartGuard &) = delete;
     PlatformStartGuard &operator=(const PlatformStartGuard &) = delete;

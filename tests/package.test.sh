@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 (cd "$BUILD" && cpack -G DEB -B "$WORK" >"$WORK/cpack.log" 2>&1) || { cat "$WORK/cpack.log"; fail "cpack"; }
 deb=$(ls "$WORK"/corvane_*.deb)
 dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$WORK/contents.txt"
-for path in /usr/lib/corvane/corvane /usr/lib/corvane/x/o.cjs /usr/lib/corvane/HAND-M.CUR \
+for path in /usr/lib/corvane/corvane /usr/lib/corvane/corvane-window /usr/lib/corvane/x/o.cjs /usr/lib/corvane/HAND-M.CUR \
             /usr/lib/corvane/drag.ico /usr/lib/corvane/Samples/ /usr/bin/corvane \
             /usr/share/applications/corvane.desktop /usr/share/doc/corvane/copyright; do
   grep -qx "$path" "$WORK/contents.txt" || fail "$path is not in the package"

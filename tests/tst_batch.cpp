@@ -597,8 +597,10 @@ void tst_Batch::noDisplayAndNoPlatformPlugin()
         30000);
     const QByteArray maps = readAll(proc + QStringLiteral("maps"));
     QVERIFY(maps.contains("libQt6Core"));
+    // Not even the window's libraries are loaded: the command line starts without them.
     for (const char *plugin : {"/platforms/", "libqxcb", "libqoffscreen", "libqwayland",
-                               "libQt6XcbQpa", "libQt6WaylandClient"})
+                               "libQt6XcbQpa", "libQt6WaylandClient", "libQt6Gui", "libQt6Widgets",
+                               "libxcb", "libX11", "libGL", "libEGL"})
         QVERIFY2(!maps.contains(plugin), plugin);
     writeListAndFinish(process, writer, file);
 }
@@ -696,24 +698,32 @@ void tst_Batch::messagesNameTheirFile()
 
 void tst_Batch::windowWithoutDisplay_data()
 {
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("environment"); // NAME=VALUE, or NAME alone to remove it
     QTest::addColumn<QByteArray>("line");
     const QStringList none{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
     QTest::newRow("no display named")
-        << none << QByteArray("corvane: The window needs a display, and none was found");
+        << QStringList{} << none
+        << QByteArray("corvane: The window needs a display, and none was found");
     QTest::newRow("a display that cannot be reached")
-        << none + QStringList{"DISPLAY=:4711"}
+        << QStringList{} << none + QStringList{"DISPLAY=:4711"}
         << QByteArray("corvane: The window could not be shown: no display could be opened "
                       "(DISPLAY=:4711)");
     QTest::newRow("a platform that does not exist")
-        << none + QStringList{"QT_QPA_PLATFORM=nowhere"}
-        << QByteArray("corvane: The window could not be shown: no display could be opened");
+        << QStringList{} << none + QStringList{"QT_QPA_PLATFORM=nowhere"}
+        << QByteArray("corvane: The window could not be shown: no display could be opened "
+                      "(nowhere)");
+    QTest::newRow("-platform naming one that does not exist")
+        << QStringList{"-platform", "nowhere"} << QStringList{"DISPLAY=:4711"}
+        << QByteArray("corvane: The window could not be shown: no display could be opened "
+                      "(-platform nowhere)");
 }
 
 // The window without a display: one line that says so and names the command line's help, and
 // status 3, instead of Qt's messages and an abort.
 void tst_Batch::windowWithoutDisplay()
 {
+    QFETCH(QStringList, arguments);
     QFETCH(QStringList, environment);
     QFETCH(QByteArray, line);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -724,7 +734,7 @@ void tst_Batch::windowWithoutDisplay()
         else
             env.insert(entry.left(equals), entry.mid(equals + 1));
     }
-    const CommandResult got = runProgram({}, QByteArray(), env);
+    const CommandResult got = runProgram(arguments, QByteArray(), env);
     QCOMPARE(got.status, 3);
     QCOMPARE(got.out, QByteArray());
     QVERIFY2(got.err.startsWith(line), got.err.constData());
