@@ -3,6 +3,8 @@
 #include "engine/lineaccess.h"
 #include "engine/linefinders.h"
 #include "engine/linescanner.h"
+#include "engine/perfileextraction.h"
+#include "engine/readagain.h"
 #include "engine/unitfeeds.h"
 
 #include <QByteArray>
@@ -14,14 +16,6 @@
 namespace corvane {
 
 namespace {
-
-template <class Unit>
-void takeLines(LineScanner<Unit> &scanner, qint64 n, Encoding encoding, std::vector<QString> &out)
-{
-    typename LineScanner<Unit>::View line;
-    for (qint64 i = 0; i < n && scanner.next(line); ++i)
-        out.push_back(textOf(line, encoding));
-}
 
 // What was let go while the hit was sought and must be read again.
 struct Pending
@@ -192,33 +186,6 @@ FileExtraction pass(Feed &feed, const FileQuery &q, Encoding encoding, RawFinder
     return x;
 }
 
-// Lines first .. first + count - 1, read afresh and appended to `out`.
-template <class Unit, class Feed>
-void readLines(Feed &feed, qint64 first, qint64 count, Encoding encoding, std::vector<QString> &out)
-{
-    LineScanner<Unit> scanner(feed, kScanChunk<Unit>);
-    scanner.skip(first - 1);
-    takeLines(scanner, count, encoding, out);
-}
-// Lines first .. first + count - 1 of a file whose encoding is settled, from a fresh start,
-// appended to `out`. They are known to exist, so room for them is made once, with one row to
-// spare: the run closes its rows with an empty one, which must not move millions of rows.
-void readAgain(ByteSource &source, const Head &head, bool raw, Encoding encoding, qint64 first,
-               qint64 count, std::vector<QString> &out)
-{
-    restart(source, head);
-    ByteFeed bytes(source, head);
-    Utf8Watch settled(false);
-    out.reserve(out.size() + size_t(std::max<qint64>(count, 0)) + 1);
-    if (raw) {
-        RawFeed feed(bytes, settled);
-        readLines<char>(feed, first, count, encoding, out);
-        return;
-    }
-    WideFeed feed(bytes, settled, encoding);
-    readLines<char16_t>(feed, first, count, encoding, out);
-}
-
 // The window of a line-number extraction, read again once it is known which of its lines
 // are wanted: the lines above unless too many were asked for, the hit line when included, the
 // lines below unless they reach past the end.
@@ -238,6 +205,8 @@ std::vector<QString> readWindow(ByteSource &source, const Head &head, bool raw,
 
 FileExtraction extractFile(ByteSource &source, const FileQuery &query)
 {
+    if (query.perFile)
+        return extractPerFile(source, query);
     const Head head = readHead(source);
     bool ansi = false; // set once a file without a mark proved not to be UTF-8
     for (;;) {

@@ -28,8 +28,26 @@ struct FileQuery
     // and what is wanted is read again once it is known to be there: a window reaching past
     // the end is warned about in bounded memory, and kept rows are made once, at their number.
     qint64 holdLimit = qint64(16) << 20;
+    // One row per file (the table layout): by text, each of `finds` is sought for its own first
+    // hit in the same reading, and each gets the lines around it that exist; by line number,
+    // the lines around the line that exist. Nothing is warned about: the table shows what is
+    // there. `lineStart`: a text counts only where it begins its line, after blanks.
+    bool perFile = false;
+    std::vector<QString> finds; // by text, per file: distinct and not empty
+    bool lineStart = false;
 
     bool operator==(const FileQuery &) const = default;
+};
+
+// One find text's part of a file's row: its first hit and the lines around it that exist.
+struct TextHit
+{
+    qint64 hit = 0;             // 1-based; 0 when the text has no hit
+    std::vector<QString> above; // up to A lines, oldest first (fewer near the top)
+    QString line;               // the hit line, kept whatever the include switch says
+    std::vector<QString> below; // up to B lines (fewer near the end)
+
+    bool operator==(const TextHit &) const = default;
 };
 
 struct FileExtraction
@@ -45,6 +63,9 @@ struct FileExtraction
     bool belowPastEnd = false;
     std::vector<QString> lines; // above (oldest first), the hit line, below
     Encoding encoding = Encoding::Utf8;
+    // One row per file: one entry per find text (by line number: one); `hit` above is then
+    // the first hit among them, in the order of the texts.
+    std::vector<TextHit> groups;
 };
 
 FileExtraction extractFile(ByteSource &source, const FileQuery &query);

@@ -215,10 +215,18 @@ public:
     bool lineCut() const { return m_lineCut; }
 
     // Up to n lines just above the cursor, oldest first, as far as they were retained.
-    std::vector<View> linesAbove(qint64 n) const
+    std::vector<View> linesAbove(qint64 n) const { return linesBefore(m_pos, n); }
+    // Up to n lines just above `line`, a line next() gave that is still valid, oldest first,
+    // as far as they were retained. The line may be the last one, which has no break after it.
+    std::vector<View> linesAbove(View line, qint64 n) const
     {
-        std::vector<View> out;
-        qsizetype end = m_pos; // just past the LF of the line above
+        return linesBefore(line.data() - m_buf.get(), n);
+    }
+
+private:
+    std::vector<View> linesBefore(qsizetype end, qint64 n) const
+    {
+        std::vector<View> out; // `end` lies just past the LF of the line above
         while (qint64(out.size()) < n && end > 0) {
             const qsizetype lf = end - 1;
             const qsizetype prev = lines::findLastLF(m_buf.get(), 0, lf);
@@ -231,7 +239,6 @@ public:
         return out;
     }
 
-private:
     // The part read so far of a line too long to hold: a match in it makes it the hit line;
     // otherwise all but its last units (where a match may still begin) is let go.
     template <class Finder> bool searchLongLine(Finder &finder)

@@ -34,11 +34,19 @@ private:
 };
 
 // What a result holds: its rows' text, counted as the rows of the run count it.
+qint64 linesCost(const std::vector<QString> &lines)
+{
+    qint64 cost = qint64(lines.capacity()) * qint64(sizeof(QString));
+    for (const QString &line : lines)
+        cost += 2 * qint64(line.capacity());
+    return cost;
+}
+
 qint64 resultCost(const FileExtraction &x)
 {
-    qint64 cost = qint64(x.lines.capacity()) * qint64(sizeof(QString));
-    for (const QString &line : x.lines)
-        cost += 2 * qint64(line.capacity());
+    qint64 cost = linesCost(x.lines);
+    for (const TextHit &group : x.groups)
+        cost += linesCost(group.above) + linesCost(group.below) + 2 * qint64(group.line.capacity());
     return cost;
 }
 
