@@ -7,7 +7,9 @@
 #include "batch/rowsreceiver.h"
 #include "batch/rowstream.h"
 #include "batch/standardinputfile.h"
+#include "batch/tablestream.h"
 #include "engine/extractionrun.h"
+#include "engine/filetablemodel.h"
 #include "engine/resultsmodel.h"
 #include "filelist/commands.h"
 #include "filelist/filelistmodel.h"
@@ -15,6 +17,7 @@
 #include "output/listsource.h"
 #include "output/savefile.h"
 #include "output/spreadsheet.h"
+#include "output/tablesource.h"
 #include "platform/exitcleanup.h"
 #include "platform/headless.h"
 #include "platform/services.h"
@@ -69,7 +72,9 @@ public:
               QCoreApplication::applicationDirPath()))
     {
         m_results.setHeaderText(kResultsHeader);
-        m_results.setColumns(ResultColumns{options.fileNames, options.lineNumbers});
+        // JSON lines of the line layout name each row's file and line.
+        const bool json = options.format == QLatin1String("jsonl");
+        m_results.setColumns(ResultColumns{options.fileNames || json, options.lineNumbers || json});
         if (m_showProgress)
             m_dialogs.beforeLine = [this] { m_progressLine.clear(); };
         m_dialogs.quiet = options.quiet;
@@ -87,6 +92,8 @@ private:
     int extract();
     int writeOutputs();
     int writeRunEnd();
+    // The line layout's rows in a machine form, gathered in the results list.
+    bool writeLineForm();
 
     const BatchOptions &m_options;
     const int m_closedStreams; // the standard streams the program was started without
@@ -103,6 +110,9 @@ private:
     WindowlessSeams m_windowless;
     Services m_services;
     bool m_rowsFailed = false; // the rows could not all be written to standard output
+    FileTableModel m_table;    // the table layout's rows for the output files
+    TableListRows m_tableRows{m_table};
+    TableStream m_tableStream{tableFormat(m_options.format), m_options.crlf};
 };
 
 int BatchCommand::run()
@@ -168,7 +178,16 @@ int BatchCommand::extract()
     run.setOutcomeSink(&naming);
     run.setFileOpener(m_standardInput.opener());
     std::optional<RowsReceiver> rows;
-    if (toStandardOutput()) {
+    const bool perFile = m_options.table.perFile;
+    if (perFile) {
+        run.setTableLayout(&m_options.table, toStandardOutput()
+                                                 ? static_cast<FileRowSink *>(&m_tableStream)
+                                                 : &m_tableRows);
+        m_tableStream.readerGone = [&] {
+            m_dialogs.stopIsDone = true;
+            run.requestStop();
+        };
+    } else if (toStandardOutput() && m_options.format.isEmpty()) {
         rows.emplace(!m_options.run.findByText, m_options.crlf,
                      ResultColumns{m_options.fileNames, m_options.lineNumbers}, m_options.runEnd);
         // Nobody reads on (`| head`): the run ends after the file in hand, and that is no news.
@@ -184,27 +203,47 @@ int BatchCommand::extract()
         printMessageLine(rows->failure());
         m_rowsFailed = true;
     }
+    if (perFile && !m_tableStream.stream().finish()) {
+        printMessageLine(m_tableStream.stream().failure());
+        m_rowsFailed = true;
+    }
     if (m_dialogs.errorReports > 0)
         return kStatusBadInput;
     if (run.lastRunWarned())
         return kStatusWarning;
+    if (perFile)
+        return m_tableStream.hits() + m_tableRows.hits() == 0 ? kStatusNothing : kStatusRows;
     return (rows ? rows->rows() : m_results.count()) == 0 ? kStatusNothing : kStatusRows;
 }
 
 int BatchCommand::writeOutputs()
 {
+    const ResultsListSource results(m_results);
+    const FileTableSource table(m_table);
+    const ListSource &list =
+        m_options.table.perFile ? static_cast<const ListSource &>(table) : results;
     bool written = !m_rowsFailed;
     if (!m_options.saveText.isEmpty())
-        written = SaveListviewProperlySpaced(ResultsListSource(m_results), m_options.saveText,
-                                             nullptr, m_pump, m_dialogs) &&
-                  written;
+        written =
+            SaveListviewProperlySpaced(list, m_options.saveText, nullptr, m_pump, m_dialogs) &&
+            written;
     if (!m_options.workbook.isEmpty()) {
         StepRunner steps(m_dialogs, formLocation(QStringLiteral("PushButton12_Click")));
-        written = saveListAsWorkbook(ResultsListSource(m_results), m_options.workbook, m_services,
-                                     steps) &&
-                  written;
+        written = saveListAsWorkbook(list, m_options.workbook, m_services, steps) && written;
     }
+    if (toStandardOutput() && !m_options.table.perFile && !m_options.format.isEmpty())
+        written = writeLineForm() && written;
     return written ? kStatusRows : kStatusWriteFailed;
+}
+
+bool BatchCommand::writeLineForm()
+{
+    RowStream stream(m_options.crlf);
+    writeLineRows(m_results, tableFormat(m_options.format), stream, m_options.crlf);
+    const bool written = stream.finish();
+    if (!stream.failure().isEmpty())
+        printMessageLine(stream.failure());
+    return written;
 }
 
 // The closing row as a run with the same columns and line ends writes it.

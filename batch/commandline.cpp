@@ -22,7 +22,8 @@ struct Spec
 const Spec kSpecs[] = {
     {{"find"},
      "TEXT",
-     "Take the first line of each file that contains TEXT (letter case ignored)."},
+     "Take the first line of each file that contains TEXT (letter case ignored). With "
+     "--per-file it may be given several times: each TEXT gets its own columns."},
     {{"line"}, "N", "Take line N of each file."},
     {{"B", "above"}, "A", "Lines above the hit line (default 1)."},
     {{"A", "below"}, "B", "Lines below the hit line (default 0)."},
@@ -38,6 +39,22 @@ const Spec kSpecs[] = {
     {{"line-numbers"},
      nullptr,
      "Put each row's line number in its file before it (a \"Line\" column)."},
+    {{"per-file"},
+     nullptr,
+     "One row per file: File, Outcome, Line, Above A .. Above 1, Hit, Below 1 .. Below B "
+     "(Value), with a header row."},
+    {{"value"},
+     nullptr,
+     "With --per-file and --find: a Value column, the hit line's text after the find text."},
+    {{"line-start"},
+     nullptr,
+     "With --per-file and --find: a find text counts only where it begins the line (after "
+     "spaces and tabs)."},
+    {{"format"},
+     "FORM",
+     "The form on standard output: tsv (the default with --per-file; backslash escapes), csv "
+     "(RFC 4180) or jsonl (one JSON object a row), each with its header row and without the "
+     "run's closing empty row."},
     {{"crlf"}, nullptr, "End the rows on standard output in CR LF instead of LF."},
     {{"save-text"}, "FILE", "Write the rows as an aligned text file instead of standard output."},
     {{"workbook"}, "FILE", "Write the rows as an .xlsx workbook instead of standard output."},
@@ -124,6 +141,37 @@ QString unknownWord(const QCommandLineParser &parser, const QStringList &argumen
     return QString();
 }
 
+// The table layout's options and the form on standard output; what is wrong, or nothing.
+QString parseTable(const QCommandLineParser &parser, BatchOptions &o)
+{
+    TableLayout &table = o.table;
+    table.perFile = parser.isSet(QStringLiteral("per-file"));
+    table.value = parser.isSet(QStringLiteral("value"));
+    table.lineStart = parser.isSet(QStringLiteral("line-start"));
+    // In the line layout the last --find counts, as the last of any option does.
+    const QStringList finds = parser.values(QStringLiteral("find"));
+    if (table.perFile && !finds.isEmpty()) {
+        o.run.find = finds.first(); // the others follow it, in the order given
+        table.moreFinds = finds.mid(1);
+    }
+    for (const char *option : {"value", "line-start"}) {
+        const QString name = QString::fromLatin1(option);
+        if (parser.isSet(name) && !table.perFile)
+            return QStringLiteral("--%1 needs --per-file.").arg(name);
+        if (parser.isSet(name) && !o.run.findByText)
+            return QStringLiteral(
+                       "--%1 needs --find: it concerns a find text, and --line has none.")
+                .arg(name);
+    }
+    o.format = parser.value(QStringLiteral("format"));
+    if (parser.isSet(QStringLiteral("format")) &&
+        !QStringList{"tsv", "csv", "jsonl"}.contains(o.format))
+        return QStringLiteral("--format is tsv, csv or jsonl, not '%1'.").arg(o.format);
+    if (table.perFile && o.format.isEmpty())
+        o.format = QStringLiteral("tsv");
+    return QString();
+}
+
 ParsedCommand bad(const QString &problem)
 {
     ParsedCommand parsed;
@@ -182,6 +230,9 @@ ParsedCommand parseCommandLine(const QStringList &arguments)
         return bad(QStringLiteral("Say what to look for: --find TEXT or --line N."));
     o.run.findByText = find;
     o.run.find = find ? parser.value(QStringLiteral("find")) : QString();
+    const QString table = parseTable(parser, o);
+    if (!table.isEmpty())
+        return bad(table);
     o.run.line = line ? parser.value(QStringLiteral("line")) : QString();
     o.run.above = parser.isSet(QStringLiteral("above")) ? parser.value(QStringLiteral("above"))
                                                         : QStringLiteral("1");

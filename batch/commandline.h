@@ -2,6 +2,7 @@
 // The command line of the batch mode: what it asks for, parsed into the values the window's
 // option boxes would hold plus the inputs and outputs, or the reason it cannot be run.
 #include "engine/options.h"
+#include "engine/tablerun.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,8 @@ struct BatchOptions
     bool runEnd = true;       // the empty row that ends a run goes to standard output
     bool onlyRunEnd = false;  // nothing but that row, for joining the outputs of partial runs
     bool quiet = false;       // no progress line, and only problems on standard error
+    TableLayout table;        // --per-file, the more --find texts, --value, --line-start
+    QString format;           // --format on standard output: tsv, csv or jsonl; empty: plain rows
 };
 
 struct ParsedCommand

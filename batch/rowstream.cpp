@@ -43,6 +43,14 @@ bool RowStream::flushWhenFull()
     return m_pending.size() < kChunkChars || flush();
 }
 
+bool RowStream::appendText(const QString &text)
+{
+    if (m_stopped)
+        return false;
+    m_pending += text;
+    return flushWhenFull();
+}
+
 bool RowStream::put(QByteArrayView bytes)
 {
     QString why;

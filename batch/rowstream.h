@@ -27,6 +27,8 @@ public:
     bool writeBytes(QByteArrayView bytes);
     // Writes what is pending now. False as appendRow.
     bool flush();
+    // Appends text made elsewhere (a line of a table form, its line end included).
+    bool appendText(const QString &text);
     // Writes what is pending. False when a write failed; failure() then says why.
     bool finish();
     // The reader went away: nothing more is written, and that is no failure.

@@ -92,6 +92,7 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
     if (!steps.step(110, [&] { path = m_files.pathAt(i); }))
         return;
     OutcomeNote outcome(m_outcomes, steps, i, path);
+    TableRowNote row(perFile() ? m_tableRows : nullptr, steps, path);
     const QString name = FileNameFromPath(path);
     steps.step(112, [&] { m_services.progress.setValue(double(i) * 100.0 / double(count)); });
     steps.step(114, [&] { m_services.progress.setText(QStringLiteral("Processing: ") + name); });
@@ -106,12 +107,14 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
     if (m_options.option1()) { // step 124
         query.byText = true;
         query.find = m_options.text10();
-        if (query.find.isEmpty()) // step 128: no hit
+        if (row.active() ? !askTable(query, row) : query.find.isEmpty()) // step 128: no hit
             return;
         readStep = 130;
     } else if (m_options.option2()) { // step 146
         query.byText = false;
         steps.step(148, [&] { query.line = toInt32(m_options.text3()); });
+        if (row.active())
+            askTable(query, row);
         if (query.line <= 0) // step 150
             return;
         readStep = 152;
@@ -127,6 +130,11 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
         return;
     FileExtraction &x = *found;
     outcome.found(x);
+    if (row.active()) {
+        run.tableHit = true;
+        row.found(std::move(x.groups));
+        return;
+    }
     if (x.startPastEnd) {
         run.warningShown = true; // step 172
         steps.step(174, [&] { m_services.message(name + startPastEndText(x)); });
@@ -140,6 +148,20 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
     }
     run.rowCount += qint64(x.lines.size());
     run.receiver->fileExtracted(path, query, x);
+}
+
+bool ExtractionRun::askTable(FileQuery &query, TableRowNote &row) const
+{
+    query.perFile = true;
+    query.lineStart = query.byText && m_table->lineStart;
+    TableOptions asked{{}, query.above, query.below, m_options.check1() == 1, false};
+    if (query.byText) {
+        query.finds = distinctFinds(query.find, m_table->moreFinds);
+        asked.finds = query.finds;
+        asked.value = m_table->value;
+    }
+    row.asked(std::move(asked));
+    return !query.byText || !query.finds.empty();
 }
 
 void ExtractionRun::planAhead(ReadAhead &ahead, int i, int count, const FileQuery &query) const
@@ -163,9 +185,11 @@ void ExtractionRun::finishRun(StepRunner &steps, RunState &run)
 {
     const bool stopped = run.stoppedAfter > 0;
     m_lastRunWarned = run.warningShown;
+    if (m_tableRows) // every file's row is there already: the table shows them now
+        m_tableRows->runEnded();
     if (run.rowCount == 0) { // step 196
         run.receiver->runEnded(false);
-        if (!stopped) // a stopped run says where it stopped and nothing else
+        if (!stopped && !run.tableHit) // a stopped run says where it stopped and nothing else
             steps.step(208, [&] { m_services.message(QStringLiteral("Nothing was extracted.")); });
     } else if (!run.warningShown) {
         // Steps 200 to 206: every result line is a row, and the run's block ends in an empty row.

@@ -8,6 +8,7 @@
 #include "engine/readahead.h"
 #include "engine/resultsmodel.h"
 #include "engine/runreceiver.h"
+#include "engine/tablerun.h"
 #include "platform/services.h"
 
 #include <vector>
@@ -31,6 +32,14 @@ public:
     void setReceiver(RunReceiver *receiver) { m_receiver = receiver; }
     // Where each file's outcome goes; none by default.
     void setOutcomeSink(OutcomeSink *sink) { m_outcomes = sink; }
+    // The table layout, read at every file, and where its rows go. While the layout is on,
+    // each file gives one row to the sink and none to the results list, and no range warning
+    // shows: the table shows what exists.
+    void setTableLayout(const TableLayout *layout, FileRowSink *rows)
+    {
+        m_table = layout;
+        m_tableRows = rows;
+    }
     // Whether the last run that reached its files showed a range warning (and so appended no
     // rows); the command line turns it into its exit status.
     bool lastRunWarned() const { return m_lastRunWarned; }
@@ -58,6 +67,7 @@ private:
         bool warningShown = false;
         int stoppedAfter = 0; // files done when a stop request ended the run early; 0: not
         int count = 0;
+        bool tableHit = false; // a file of the table layout hit
         ReadAhead *ahead = nullptr;
     };
 
@@ -65,6 +75,9 @@ private:
     void extractItem(StepRunner &steps, int i, int count, RunState &run);
     void finishRun(StepRunner &steps, RunState &run);
     void planAhead(ReadAhead &ahead, int i, int count, const FileQuery &query) const;
+    bool perFile() const { return m_table && m_tableRows && m_table->perFile; }
+    // The table layout's part of the query; false when no find text is left to seek.
+    bool askTable(FileQuery &query, TableRowNote &row) const;
 
     Services &m_services;
     const PathList &m_files;
@@ -74,6 +87,8 @@ private:
     bool m_stopRequested = false;
     OutcomeSink *m_outcomes = nullptr;
     RunReceiver *m_receiver = nullptr;
+    const TableLayout *m_table = nullptr;
+    FileRowSink *m_tableRows = nullptr;
     bool m_lastRunWarned = false;
     int m_readAheadWorkers = defaultReadAheadWorkers();
     FileOpener m_opener = diskOpener();

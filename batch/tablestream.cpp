@@ -1,0 +1,53 @@
+#include "batch/tablestream.h"
+
+namespace corvane {
+
+TableFormat tableFormat(const QString &name)
+{
+    if (name == QLatin1String("csv"))
+        return TableFormat::Csv;
+    return name == QLatin1String("jsonl") ? TableFormat::Jsonl : TableFormat::Tsv;
+}
+
+void TableStream::fileRow(const TableOptions &options, FileRow row)
+{
+    m_hits += rowHit(row) ? 1 : 0;
+    QString text;
+    // The command line reads its options once, so every row stands under the first header.
+    if (m_format != TableFormat::Jsonl && !m_headerWritten)
+        text = headerLine(m_format, options, m_crlf);
+    m_headerWritten = true;
+    text += m_format == TableFormat::Jsonl ? jsonFileRow(options, row)
+                                           : cellsLine(m_format, tableCells(options, row), m_crlf);
+    if (!m_stream.appendText(text) && m_stream.readerGone() && !m_toldGone && readerGone) {
+        m_toldGone = true;
+        readerGone();
+    }
+}
+
+bool writeLineRows(const ResultsModel &results, TableFormat format, RowStream &stream, bool crlf)
+{
+    const int columns = results.shownColumnCount();
+    auto cells = [&](int row) {
+        std::vector<QString> out;
+        for (int c = 1; c <= columns; ++c)
+            out.push_back(row == 0 ? results.shownHeader(c) : results.cellText(row, c));
+        return out;
+    };
+    const int rows = results.count() - (results.count() > 0 ? 1 : 0);
+    if (format == TableFormat::Jsonl) {
+        // File, Line, Results: the columns the command turns on for this form.
+        for (int row = 1; row <= rows; ++row)
+            if (!stream.appendText(jsonLineRow(results.cellText(row, 1),
+                                               results.cellText(row, 2).toLongLong(),
+                                               results.cellText(row, 3))))
+                return false;
+        return true;
+    }
+    for (int row = 0; row <= rows; ++row)
+        if (!stream.appendText(cellsLine(format, cells(row), crlf)))
+            return false;
+    return true;
+}
+
+} // namespace corvane
