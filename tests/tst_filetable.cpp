@@ -6,6 +6,7 @@
 #include "output/tablesource.h"
 #include "output/tablewriters.h"
 #include "platform/steps.h"
+#include "support/engine_fixtures.h"
 #include "support/fakes.h"
 
 #include <QAbstractItemModelTester>
@@ -74,6 +75,8 @@ private slots:
     void jsonKeepsAPathRecoverable();
     void alignedTextFile();
     void clipboardText();
+    void runGivesOneRowPerFile_data();
+    void runGivesOneRowPerFile();
 };
 
 void tst_FileTable::columnNames_data()
@@ -307,6 +310,60 @@ void tst_FileTable::clipboardText()
             "(Date:)\tHit (Date:)\tBelow 1 (Date:)\tValue (Date:)\r\n"
             "/r/"
             "b.txt\tpartial\t3\ta\t\"Total:\t\"\"q\"\"\rz\"\t\t\"\"\"q\"\"\rz\"\t\t\t\t\t\r\n"));
+}
+
+void tst_FileTable::runGivesOneRowPerFile_data()
+{
+    QTest::addColumn<bool>("byText");
+    QTest::addColumn<QStringList>("rows"); // the cells of each row, TAB-separated
+    QTest::addColumn<QStringList>("messages");
+    const QString failed = QStringLiteral("failed (File not found)");
+    QTest::newRow("by text, two texts")
+        << true
+        << QStringList{"@/a.txt\thit\t2\tTotal: 5\t5\t1\tDate: x\tx",
+                       "@/b.txt\tpartial\t\t\t\t1\tdate: y\ty",
+                       "@/gone.txt\t" + failed + "\t\t\t\t\t\t", "@/c.txt\tno hit\t\t\t\t\t\t"}
+        << QStringList{"Done."};
+    // Line 3 of files of two lines: no hit, and no range warning in this layout.
+    QTest::newRow("by line number")
+        << false
+        << QStringList{"@/a.txt\tno hit\t\t", "@/b.txt\tno hit\t\t",
+                       "@/gone.txt\t" + failed + "\t\t", "@/c.txt\tno hit\t\t"}
+        << QStringList{"Nothing was extracted.", "Done."};
+}
+
+void tst_FileTable::runGivesOneRowPerFile()
+{
+    QFETCH(bool, byText);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, messages);
+    QTemporaryDir dir;
+    RunFixture f;
+    f.files.paths << writeFile(dir, "a.txt", "Date: x\nTotal: 5")
+                  << writeFile(dir, "b.txt", "date: y\n") << dir.filePath("gone.txt")
+                  << writeFile(dir, "c.txt", "nothing");
+    f.options.findByText = byText;
+    f.options.find = QStringLiteral("Total:");
+    f.options.line = QStringLiteral("3");
+    f.options.above = QStringLiteral("0");
+    TableLayout layout{true, {"", "Date:", "Total:"}, true, true};
+    FileTableModel table;
+    TableListRows receiver(table);
+    f.run.setTableLayout(&layout, &receiver);
+    f.run.PushButton3_Click();
+    QStringList got;
+    for (int r = 1; r <= table.count(); ++r) {
+        QStringList cells;
+        for (int c = 1; c <= table.shownColumnCount(); ++c)
+            cells << table.cellText(r, c);
+        got << cells.join(u'\t').replace(dir.path(), QStringLiteral("@"));
+    }
+    QCOMPARE(got, rows);
+    // The failure is reported once, in its step, as in the line layout; no row in that list.
+    QCOMPARE(f.messages().mid(1), messages);
+    QVERIFY2(f.messages().first().startsWith(QLatin1String("File not found")),
+             qPrintable(f.messages().first()));
+    QCOMPARE(f.results.count(), 0);
 }
 
 QTEST_MAIN(tst_FileTable)
