@@ -3,6 +3,7 @@
 #include "engine/perfileextraction.h"
 
 #include <QStringList>
+#include <string_view>
 
 namespace corvane {
 
@@ -15,10 +16,12 @@ QString quoted(const QString &cell)
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
-bool holdsAny(const QString &cell, QStringView characters)
+// Every character a form escapes or quotes for lies at or below the backslash, so most
+// characters of a cell are passed with one comparison.
+bool holdsAny(const QString &cell, std::u16string_view characters)
 {
     for (QChar c : cell)
-        if (characters.contains(c))
+        if (c.unicode() <= u'\\' && characters.find(c.unicode()) != std::u16string_view::npos)
             return true;
     return false;
 }
