@@ -196,6 +196,9 @@ int BatchCommand::extract()
             run.requestStop();
         };
         run.setReceiver(&*rows);
+        // Rows on the terminal that shows the progress line start on a line of their own.
+        if (m_showProgress && isTerminal(kStdOut))
+            rows->setBeforeWrite([this] { m_progressLine.clear(); });
     }
     run.PushButton3_Click();
     m_progressLine.clear();

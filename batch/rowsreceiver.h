@@ -27,6 +27,8 @@ public:
 
     // Called once when the reader of standard output goes away (`| head`).
     std::function<void()> readerGone;
+    // Runs before rows are written to standard output.
+    void setBeforeWrite(std::function<void()> before) { m_out.beforeWrite = std::move(before); }
 
     void runStarted() override;
     void fileExtracted(const QString &path, const FileQuery &query, FileExtraction &x) override;

@@ -53,6 +53,8 @@ bool RowStream::appendText(const QString &text)
 
 bool RowStream::put(QByteArrayView bytes)
 {
+    if (beforeWrite)
+        beforeWrite();
     QString why;
     const WriteResult result = writeAll(m_fd, bytes, &why);
     if (result == WriteResult::Failed)

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <initializer_list>
 
 namespace corvane {
@@ -17,6 +18,9 @@ public:
     // fd: where the rows go; name: how a failure names it.
     explicit RowStream(bool crlf, int fd = kStdOut,
                        const QString &name = QStringLiteral("standard output"));
+
+    // Runs before each write (the progress line erases itself there when both share a terminal).
+    std::function<void()> beforeWrite;
 
     // Appends one row: the cells, each but the last followed by a TAB, then the line end. False
     // once nothing more can be written (the reader went away, or a write failed).
