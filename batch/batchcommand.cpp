@@ -27,6 +27,7 @@
 #include <QCoreApplication>
 #include <QStringDecoder>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace corvane {
@@ -46,19 +47,6 @@ int badArguments(const QString &problem)
              &failure);
     return kStatusBadInput;
 }
-
-// Names the file the run has in hand at the start of its messages.
-class FileNaming : public OutcomeSink
-{
-public:
-    explicit FileNaming(MessageLineDialogs &dialogs) : m_dialogs(dialogs) {}
-    void runStarted() override {}
-    void fileStarted(int, const QString &path) override { m_dialogs.filePath = path; }
-    void fileDone(const FileOutcome &) override { m_dialogs.filePath.clear(); }
-
-private:
-    MessageLineDialogs &m_dialogs;
-};
 
 class BatchCommand
 {
@@ -90,6 +78,8 @@ private:
     int gatherInputs();
     int checkOutputs();
     int extract();
+    std::function<void()> stopWhenNobodyReads(ExtractionRun &run);
+    void streamRows(ExtractionRun &run, std::optional<RowsReceiver> &rows);
     int writeOutputs();
     int writeRunEnd();
     // The line layout's rows in a machine form, gathered in the results list.
@@ -171,6 +161,27 @@ int BatchCommand::checkOutputs()
     return kStatusRows;
 }
 
+// Nobody reads on (`| head`): the run ends after the file in hand, and that is no news.
+std::function<void()> BatchCommand::stopWhenNobodyReads(ExtractionRun &run)
+{
+    return [this, &run] {
+        m_dialogs.stopIsDone = true;
+        run.requestStop();
+    };
+}
+
+// The rows of lines go to standard output as the run hands them on.
+void BatchCommand::streamRows(ExtractionRun &run, std::optional<RowsReceiver> &rows)
+{
+    rows.emplace(!m_options.run.findByText, m_options.crlf,
+                 ResultColumns{m_options.fileNames, m_options.lineNumbers}, m_options.runEnd);
+    rows->readerGone = stopWhenNobodyReads(run);
+    run.setReceiver(&*rows);
+    // Rows on the terminal that shows the progress line start on a line of their own.
+    if (m_showProgress && isTerminal(kStdOut))
+        rows->setBeforeWrite([this] { m_progressLine.clear(); });
+}
+
 int BatchCommand::extract()
 {
     ExtractionRun run(m_services, m_files, m_options.run, m_results);
@@ -183,22 +194,9 @@ int BatchCommand::extract()
         run.setTableLayout(&m_options.table, toStandardOutput()
                                                  ? static_cast<FileRowSink *>(&m_tableStream)
                                                  : &m_tableRows);
-        m_tableStream.readerGone = [&] {
-            m_dialogs.stopIsDone = true;
-            run.requestStop();
-        };
+        m_tableStream.readerGone = stopWhenNobodyReads(run);
     } else if (toStandardOutput() && m_options.format.isEmpty()) {
-        rows.emplace(!m_options.run.findByText, m_options.crlf,
-                     ResultColumns{m_options.fileNames, m_options.lineNumbers}, m_options.runEnd);
-        // Nobody reads on (`| head`): the run ends after the file in hand, and that is no news.
-        rows->readerGone = [&] {
-            m_dialogs.stopIsDone = true;
-            run.requestStop();
-        };
-        run.setReceiver(&*rows);
-        // Rows on the terminal that shows the progress line start on a line of their own.
-        if (m_showProgress && isTerminal(kStdOut))
-            rows->setBeforeWrite([this] { m_progressLine.clear(); });
+        streamRows(run, rows);
     }
     run.PushButton3_Click();
     m_progressLine.clear();

@@ -188,6 +188,12 @@ ParsedCommand runEndOnly(const QCommandLineParser &parser)
             return bad(QStringLiteral("--only-run-end reads no files and writes to standard "
                                       "output only; --%1 does not go with it.")
                            .arg(QLatin1String(reads)));
+    // Those outputs have no closing row to write.
+    for (const char *layout : {"per-file", "format"})
+        if (parser.isSet(QString::fromLatin1(layout)))
+            return bad(QStringLiteral("--only-run-end writes the closing row of the rows of lines; "
+                                      "--%1 writes none.")
+                           .arg(QLatin1String(layout)));
     if (!parser.positionalArguments().isEmpty())
         return bad(QStringLiteral("--only-run-end reads no files; leave the paths out."));
     ParsedCommand parsed;

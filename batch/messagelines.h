@@ -2,6 +2,7 @@
 // The boxes of the window as lines on standard error: every message box becomes one line
 // "corvane: TEXT", answered at once (OK, or No for a question), so a run never waits for a key.
 // A message about one file starts with that file's path, as grep's do: "corvane: PATH: TEXT".
+#include "engine/fileoutcome.h"
 #include "platform/dialogs.h"
 
 #include <QString>
@@ -52,6 +53,19 @@ private:
     void print(const QString &line);
 
     bool m_doneHeld = false;
+};
+
+// Names the file the run has in hand at the start of its messages.
+class FileNaming : public OutcomeSink
+{
+public:
+    explicit FileNaming(MessageLineDialogs &dialogs) : m_dialogs(dialogs) {}
+    void runStarted() override {}
+    void fileStarted(int, const QString &path) override { m_dialogs.filePath = path; }
+    void fileDone(const FileOutcome &) override { m_dialogs.filePath.clear(); }
+
+private:
+    MessageLineDialogs &m_dialogs;
 };
 
 } // namespace corvane

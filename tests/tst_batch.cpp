@@ -305,6 +305,10 @@ void tst_Batch::badArgumentsAndInputs_data()
         "corvane: -0 describes the list of --files-from, and none was given.");
     row("empty extension", {"--find", "a", "--ext", "", "@file"}, 3,
         "corvane: --ext needs an extension, or * for all files.");
+    QTest::newRow("--only-run-end with one row per file")
+        << QStringList{"--find", "a", "--per-file", "--only-run-end"} << 3
+        << "corvane: --only-run-end writes the closing row of the rows of lines; --per-file "
+           "writes none.";
     QTest::newRow("--only-run-end with a path")
         << QStringList{"--find", "a", "--only-run-end", "@file"} << 3
         << "corvane: --only-run-end reads no files; leave the paths out.";
