@@ -20,12 +20,12 @@
 #include "output/tablesource.h"
 #include "platform/exitcleanup.h"
 #include "platform/headless.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/steps.h"
 #include "platform/terminal.h"
 
 #include <QCoreApplication>
-#include <QStringDecoder>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -270,13 +270,10 @@ int runBatch(int argc, char *argv[])
     const int closedStreams = claimClosedStandardStreams();
     removeTemporariesOnTermination();
     ignoreBrokenPipe();
+    // Paths are bytes: every argument keeps its bytes, also those that are not UTF-8.
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        arguments << utf8.decode(QByteArrayView(argv[i]));
-        if (utf8.hasError())
-            return badArguments(QStringLiteral("Argument %1 is not valid UTF-8.").arg(i));
-    }
+    for (int i = 1; i < argc; ++i)
+        arguments << pathFromNative(QByteArrayView(argv[i]));
     const ParsedCommand parsed = parseCommandLine(arguments);
     QString failure;
     switch (parsed.kind) {

@@ -172,6 +172,22 @@ QString parseTable(const QCommandLineParser &parser, BatchOptions &o)
     return QString();
 }
 
+// The option whose text holds a byte that is not UTF-8, or the empty text. Arguments keep such
+// bytes for the paths among them; a search text or a number is never meant to hold one (a
+// search text compared with decoded lines would silently find nothing).
+QString notUtf8(const BatchOptions &o)
+{
+    const PlainOptions &run = o.run;
+    QList<std::pair<const char *, QString>> texts = {
+        {"--find", run.find}, {"--line", run.line}, {"--above", run.above}, {"--below", run.below}};
+    for (const QString &find : o.table.moreFinds)
+        texts.append({"--find", find});
+    for (const auto &[name, text] : texts)
+        if (QString::fromUtf8(text.toUtf8()) != text) // a lone surrogate does not survive
+            return QString::fromLatin1(name);
+    return QString();
+}
+
 ParsedCommand bad(const QString &problem)
 {
     ParsedCommand parsed;
@@ -248,6 +264,8 @@ ParsedCommand parseCommandLine(const QStringList &arguments)
                             QLatin1String("no-include")
                         ? 0
                         : 1;
+    if (const QString name = notUtf8(o); !name.isEmpty())
+        return bad(QStringLiteral("The value of %1 is not valid UTF-8.").arg(name));
     const QString numbers = checkNumbers(o.run);
     if (!numbers.isEmpty())
         return bad(numbers);

@@ -1,7 +1,7 @@
 #include "batch/inputlist.h"
 
-#include <QFile>
-#include <QStringDecoder>
+#include "platform/paths.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -37,7 +37,7 @@ QString readListBytes(const QString &list, QByteArray &bytes)
 {
     if (list == QLatin1String("-"))
         return readAllFrom(STDIN_FILENO, bytes);
-    const QByteArray name = QFile::encodeName(list);
+    const QByteArray name = nativePath(list);
     struct stat info
     {
     };
@@ -58,13 +58,13 @@ QString readListBytes(const QString &list, QByteArray &bytes)
 
 QString readInputList(const QString &list, bool nulSeparated, std::vector<QString> &paths)
 {
-    const QString shown = list == QLatin1String("-") ? QStringLiteral("standard input") : list;
+    const QString shown =
+        list == QLatin1String("-") ? QStringLiteral("standard input") : shownPath(list);
     QByteArray bytes;
     const QString failure = readListBytes(list, bytes);
     if (!failure.isEmpty())
         return shown + QStringLiteral(": ") + failure;
     const char separator = nulSeparated ? '\0' : '\n';
-    const QString unit = nulSeparated ? QStringLiteral("path") : QStringLiteral("line");
     qsizetype number = 0;
     for (qsizetype at = 0; at < bytes.size();) {
         qsizetype end = bytes.indexOf(separator, at);
@@ -82,11 +82,7 @@ QString readInputList(const QString &list, bool nulSeparated, std::vector<QStrin
                                   "needs -0.")
                 .arg(shown)
                 .arg(number);
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString path = utf8.decode(entry);
-        if (utf8.hasError())
-            return QStringLiteral("%1: %2 %3 is not valid UTF-8.").arg(shown, unit).arg(number);
-        paths.push_back(std::move(path));
+        paths.push_back(pathFromNative(entry));
     }
     return QString();
 }

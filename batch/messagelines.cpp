@@ -44,10 +44,12 @@ QString messageLine(const QString &text, const QString &path, bool errorReport)
     if (path.isEmpty())
         return start + printableText(text);
     QString description = text;
-    const QString name = FileNameFromPath(path) + u' ';
+    // The run's warnings start with the file's name as every message shows it.
+    const QString name = shownPath(FileNameFromPath(path)) + u' ';
     if (!errorReport && description.startsWith(name))
         description.remove(0, name.size());
-    return start + printableText(path) + QStringLiteral(": ") + printableText(description);
+    return start + printableText(shownPath(path)) + QStringLiteral(": ") +
+           printableText(description);
 }
 
 void printMessageLine(const QString &text)

@@ -4,8 +4,10 @@
 #include "platform/exitcleanup.h"
 #include "platform/terminal.h"
 
-#include <QFileInfo>
+#include "platform/paths.h"
+
 #include <QtMath>
+#include <sys/stat.h>
 
 namespace corvane {
 
@@ -13,6 +15,15 @@ namespace {
 
 const QString kProcessing = QStringLiteral("Processing: ");
 constexpr qint64 kRedrawMs = 100;
+
+qint64 fileSize(const QString &path)
+{
+    QByteArray raw;
+    struct stat info
+    {
+    };
+    return nativePath(path, raw) && ::stat(raw.constData(), &info) == 0 ? info.st_size : 0;
+}
 
 } // namespace
 
@@ -50,7 +61,7 @@ void ProgressLine::draw()
 {
     const qsizetype done = std::clamp<qsizetype>(m_begun - 1, 0, qsizetype(m_paths.size()));
     for (; m_weighed < done; ++m_weighed)
-        m_bytesDone += QFileInfo(m_paths[size_t(m_weighed)]).size();
+        m_bytesDone += fileSize(m_paths[size_t(m_weighed)]);
     const double seconds = std::max(double(m_started.nsecsElapsed()) / 1e9, 1e-3);
     QString line = QStringLiteral("%1/%2 files, %3 MB/s, %4")
                        .arg(done)

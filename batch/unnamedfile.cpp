@@ -1,10 +1,10 @@
 #include "batch/unnamedfile.h"
 
+#include "platform/paths.h"
 #include "platform/rawfile.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -25,8 +25,7 @@ int unnamedFile(QString *failure)
 {
     for (const QString &folder :
          {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp")}) {
-        const int fd =
-            ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        const int fd = ::open(nativePath(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd >= 0)
             return fd;
     }

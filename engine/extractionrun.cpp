@@ -93,7 +93,7 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
         return;
     OutcomeNote outcome(m_outcomes, steps, i, path);
     TableRowNote row(perFile() ? m_tableRows : nullptr, steps, path);
-    const QString name = FileNameFromPath(path);
+    const QString name = shownPath(FileNameFromPath(path)); // for the progress bar and messages
     steps.step(112, [&] { m_services.progress.setValue(double(i) * 100.0 / double(count)); });
     steps.step(114, [&] { m_services.progress.setText(QStringLiteral("Processing: ") + name); });
     steps.step(116, [&] { m_services.pump.yield(); });

@@ -1,5 +1,6 @@
 #include "engine/resultsmodel.h"
 
+#include "platform/paths.h"
 #include "platform/steps.h"
 
 namespace corvane {
@@ -90,8 +91,15 @@ QString ResultsModel::cellText(int row, int column) const
     if (!origin)
         return QString();
     if (kind == Kind::File)
-        return origin->path;
+        return shownPath(origin->path);
     return origin->line > 0 ? QString::number(origin->line) : QString();
+}
+
+QString ResultsModel::rowPath(int row) const
+{
+    TextListModel::text(row); // checks the row
+    const RowOrigin *origin = originAt(row - 1);
+    return origin ? origin->path : QString();
 }
 
 int ResultsModel::columnCount(const QModelIndex &parent) const

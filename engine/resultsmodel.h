@@ -35,7 +35,10 @@ public:
     // The columns as shown, numbered from 1. Out of range throws StepFailure.
     int shownColumnCount() const { return 1 + int(m_columns.file) + int(m_columns.line); }
     QString shownHeader(int column) const;
+    // A "File" cell is the path as shownPath writes it: one line, every byte readable.
     QString cellText(int row, int column) const;
+    // The path of the row's file exactly as listed; empty when the row has none.
+    QString rowPath(int row) const;
 
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -1,7 +1,7 @@
 #include "filelist/droppaths.h"
 
 #include "filelist/commands.h"
-#include "filelist/rawfolder.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QUrl>
@@ -10,20 +10,21 @@ namespace corvane {
 
 namespace {
 
-// The local path a link names, or false when it names no file: an empty path, a NUL inside it,
-// or bytes that are not valid UTF-8 (QUrl would put U+FFFD in their place, a name nothing on
-// disk has). The folder listing leaves out such names the same way. A file manager hands over
-// full paths; a relative one would name something in the program's working folder.
+// The local path a link names, or false when it names no file: an empty path or a NUL inside
+// it. The path's bytes are kept as they are, also those that are not UTF-8 (QUrl's own
+// decoding would put U+FFFD in their place, a name nothing on disk has). A file manager hands
+// over full paths; a relative one would name something in the program's working folder.
 bool droppedPath(const QUrl &url, QString &path)
 {
     // Only paths of this machine's file system can be listed; anything else is skipped.
     if (!url.isLocalFile())
         return false;
     const QByteArray raw = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    QString decoded;
-    if (raw.isEmpty() || raw.contains('\0') || !decodeName(raw, decoded))
+    if (raw.isEmpty() || raw.contains('\0'))
         return false;
-    path = url.toLocalFile();
+    // As QUrl::toLocalFile gives it, with the path's text decoded losslessly.
+    const QString host = url.host();
+    path = host.isEmpty() ? pathFromNative(raw) : QStringLiteral("//") + host + pathFromNative(raw);
     return QDir::isAbsolutePath(path);
 }
 

@@ -1,5 +1,7 @@
 #include "filelist/entryoutcomes.h"
 
+#include "platform/paths.h"
+
 namespace corvane {
 
 EntryOutcomes::EntryOutcomes(TextListModel &list, QObject *parent) : QObject(parent), m_list(list)
@@ -36,7 +38,7 @@ QString EntryOutcomes::clipboardText() const
     const int count = m_list.count();
     for (int entry = 1; entry <= count; ++entry) {
         const QString outcomeText = outcome(entry).text();
-        text += m_list.text(entry) + QLatin1Char('\t') +
+        text += shownPath(m_list.text(entry)) + QLatin1Char('\t') +
                 (outcomeText.isEmpty() ? QStringLiteral("not searched") : outcomeText) +
                 QStringLiteral("\r\n");
     }

@@ -22,8 +22,8 @@ public:
     FileOutcome outcome(int entry) const;
     // The entries (1-based, in list order) whose outcome is of the kind.
     std::vector<int> entriesWith(FileOutcome::Kind kind) const;
-    // One line per entry: the path, a TAB, the outcome ("not searched" when there is none),
-    // CR LF.
+    // One line per entry: the path as shownPath writes it, a TAB, the outcome ("not searched"
+    // when there is none), CR LF.
     QString clipboardText() const;
 
     void runStarted() override;

@@ -89,7 +89,8 @@ void FileCollector::offer(const QByteArray &raw, unsigned char type)
     // Folders, FIFOs, sockets and devices are never files; they are not even examined.
     if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN)
         return;
-    if (!decodeName(raw, m_name) || !m_wildcard.matches(m_name))
+    decodeName(raw, m_name);
+    if (!m_wildcard.matches(m_name))
         return;
     // The full path must stay usable by every later open, as stat on it would demand.
     if (m_folderBytes + raw.size() >= PATH_MAX || !searchable())

@@ -16,6 +16,10 @@ public:
 
     // Exact, case-sensitive membership.
     bool contains(const QString &path) const;
+
+    // The view and a screen reader get each path as shownPath writes it: one line, every byte
+    // readable; text(i) stays the exact path.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 };
 
 // True when an entry of the list equals the text exactly.

@@ -40,7 +40,6 @@ constexpr int kUnexamined = INT_MIN;
 struct SubFolder
 {
     QString name;
-    bool decodable = true;
     NodeKey key{};
     int word = kUnexamined;
 };
@@ -249,7 +248,7 @@ std::vector<SubFolder> Walk::readSubFolders(Folder &folder, int &error)
         if (!dir.statEntry(raw, info, true) || !S_ISDIR(info.st_mode))
             continue;
         SubFolder sub;
-        sub.decodable = decodeName(raw, sub.name);
+        decodeName(raw, sub.name);
         sub.key = {info.st_dev, info.st_ino};
         // Its word as the path with its final separator gives it, which follows a link; a path
         // the system's calls would refuse as too long is no folder, as examining it would say.
@@ -270,10 +269,9 @@ std::vector<SubFolder> Walk::readSubFolders(Folder &folder, int &error)
 bool Walk::takeName(const SubFolder &sub)
 {
     const QString &name = sub.name;
-    // A name that is not valid UTF-8 on disk counts as unusual, like a character the Windows
-    // code page cannot carry.
-    if (!sub.decodable || name.size() >= PATH_MAX || HasUnusualCharacters(name) ||
-        name == QLatin1String(".") || name == QLatin1String(".."))
+    // A name that is not valid UTF-8 on disk is walked: its text keeps every byte.
+    if (name.size() >= PATH_MAX || HasUnusualCharacters(name) || name == QLatin1String(".") ||
+        name == QLatin1String(".."))
         return false;
     return m_visited.insert(sub.key).second;
 }

@@ -1,6 +1,6 @@
 #include "filelist/rawfolder.h"
 
-#include <QFile>
+#include "platform/paths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,7 +26,7 @@ int attributeWord(const QByteArray &name, const struct stat &target, bool isLink
     return word;
 }
 
-bool decodeName(const QByteArray &raw, QString &name)
+void decodeName(const QByteArray &raw, QString &name)
 {
     if (std::all_of(raw.begin(), raw.end(), [](char c) { return uchar(c) < 0x80; })) {
         // Into the caller's buffer while nobody shares it: names that are then filtered out
@@ -37,10 +37,9 @@ bool decodeName(const QByteArray &raw, QString &name)
         } else {
             name = QString::fromLatin1(raw);
         }
-        return true;
+        return;
     }
-    name = QFile::decodeName(raw);
-    return QFile::encodeName(name) == raw;
+    name = pathFromNative(raw);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Reading a folder as the disk holds it: raw name bytes, no sorting, nothing hidden. QDir would
-// drop names that are not valid UTF-8 and stat every entry; the walk and the listing need both
+// garble names that are not valid UTF-8 and stat every entry; the walk and the listing need both
 // the raw bytes and control over which entries are examined. The entries come straight from
 // getdents64 on a descriptor the scan already holds (folderhandles.h): no second open, no
 // stat of the folder itself.
@@ -27,9 +27,8 @@ enum FileAttribute : int {
 // itself is a symbolic link, `name` the last path component (a leading dot means hidden).
 int attributeWord(const QByteArray &name, const struct stat &target, bool isLink);
 
-// The name as a QString, or false when the bytes do not survive the round trip through QString
-// (not valid UTF-8): such a name could never be opened again from its text.
-bool decodeName(const QByteArray &raw, QString &name);
+// The name as a QString, every byte kept (pathFromNative), into `name`'s own buffer where it can.
+void decodeName(const QByteArray &raw, QString &name);
 
 // The order the Windows file system lists names in: code unit by code unit, upper-cased.
 bool windowsNameOrder(const QString &a, const QString &b);

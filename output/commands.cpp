@@ -38,7 +38,7 @@ void PushButton2_Click(Services &services, const ResultsModel &results)
         return;
     // Anything at the path counts, a folder too: the writer then says why it cannot be replaced.
     if (FileExistsByDate(path) &&
-        services.message(QStringLiteral("Are you sure you wish to overwrite ") + path +
+        services.message(QStringLiteral("Are you sure you wish to overwrite ") + shownPath(path) +
                              QStringLiteral(" ?"),
                          Buttons::YesNo) != Answer::Yes)
         return;

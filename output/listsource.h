@@ -17,6 +17,8 @@ public:
     // Column 1 is the row's own text, column k + 1 its sub-item k. Throws StepFailure when the
     // row or column is gone.
     virtual QString cellText(int row, int column) const = 0;
+    // The cell as a workbook keeps it, where a cell need not be one line of text.
+    virtual QString bookCellText(int row, int column) const { return cellText(row, column); }
     virtual bool isChecked(int row) const = 0;
     // Whether a spreadsheet takes the column's cells as they are. By default only column 1
     // does: the sub-items lose every "=".
@@ -35,6 +37,8 @@ public:
     QString headerText(int column) const override { return m_results.shownHeader(column); }
     int rowCount() const override { return m_results.count(); }
     QString cellText(int row, int column) const override;
+    // A "File" cell keeps the exact path there (cellPath).
+    QString bookCellText(int row, int column) const override;
     bool isChecked(int) const override { return true; }
     bool takenAsIs(int) const override { return true; }
 

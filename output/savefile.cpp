@@ -4,7 +4,6 @@
 #include "platform/paths.h"
 
 #include <QDir>
-#include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,7 +26,7 @@ bool CheckedSaveFile::fail(const QString &reason)
 {
     if (m_failure.isEmpty())
         m_failure = QStringLiteral("Cannot save the file \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(m_path), reason);
+                        .arg(QDir::toNativeSeparators(shownPath(m_path)), reason);
     m_fd.close();
     if (!m_temporary.isEmpty() && !m_keepTemporary)
         ::unlink(m_temporary.constData());
@@ -64,7 +63,7 @@ bool CheckedSaveFile::open()
     m_target = findSaveTarget(m_path);
     if (!m_target.problem.isEmpty())
         return fail(m_target.problem);
-    const QByteArray target = QFile::encodeName(m_target.path);
+    const QByteArray target = nativePath(m_target.path);
     // A new file gets the mode the user's umask gives any new file; a copy for a rewrite in
     // place stays private.
     const mode_t mode = m_target.exists ? 0600 : 0666;
@@ -110,7 +109,7 @@ bool CheckedSaveFile::commit()
 bool CheckedSaveFile::stillTheSameTarget() const
 {
     struct stat now = {};
-    if (::lstat(QFile::encodeName(m_target.path).constData(), &now) != 0)
+    if (::lstat(nativePath(m_target.path).constData(), &now) != 0)
         return !m_target.exists && errno == ENOENT;
     return m_target.exists && now.st_dev == m_target.info.st_dev &&
            now.st_ino == m_target.info.st_ino;
@@ -118,7 +117,7 @@ bool CheckedSaveFile::stillTheSameTarget() const
 
 bool CheckedSaveFile::replaceByRename()
 {
-    if (::rename(m_temporary.constData(), QFile::encodeName(m_target.path).constData()) != 0)
+    if (::rename(m_temporary.constData(), nativePath(m_target.path).constData()) != 0)
         return failWithErrno();
     forgetTemporary(std::exchange(m_temporarySlot, -1));
     m_temporary.clear();
@@ -127,7 +126,7 @@ bool CheckedSaveFile::replaceByRename()
 
 bool CheckedSaveFile::rewriteInPlace()
 {
-    const QByteArray target = QFile::encodeName(m_target.path);
+    const QByteArray target = nativePath(m_target.path);
     UniqueFd into(::open(target.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     UniqueFd from(::open(m_temporary.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!into.isOpen() || !from.isOpen())
@@ -147,9 +146,10 @@ bool CheckedSaveFile::rewriteInPlace()
         const QString reason = qt_error_string(errno);
         m_keepTemporary = true; // the only whole copy of the new text: kept on a signal too
         forgetTemporary(std::exchange(m_temporarySlot, -1));
-        return fail(QStringLiteral("%1. The file may hold only part of the new text; all of it "
-                                   "is in \"%2\".")
-                        .arg(reason, QDir::toNativeSeparators(QFile::decodeName(m_temporary))));
+        return fail(
+            QStringLiteral("%1. The file may hold only part of the new text; all of it "
+                           "is in \"%2\".")
+                .arg(reason, QDir::toNativeSeparators(shownPath(pathFromNative(m_temporary)))));
     }
     from.close();
     ::unlink(m_temporary.constData());

@@ -2,6 +2,7 @@
 
 #include "output/savefile.h"
 #include "output/workbook.h"
+#include "platform/paths.h"
 #include "platform/steps.h"
 
 #include <QDir>
@@ -79,7 +80,7 @@ void showListAsWorkbook(const ListSource &list, Services &services, StepRunner &
         if (!services.desktop.openPath(path))
             throw StepFailure(QStringLiteral("The workbook was saved as \"%1\", but no program "
                                              "could open it.")
-                                  .arg(QDir::toNativeSeparators(path)));
+                                  .arg(QDir::toNativeSeparators(shownPath(path))));
     });
 }
 

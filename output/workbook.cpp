@@ -200,7 +200,7 @@ WorkbookPlan planWorkbook(const ListSource &list)
             continue;
         for (int c = 1; c <= columns; ++c) {
             const CellSize size = r == 0 ? measureCell(list.headerText(c), false)
-                                         : measureCell(list.cellText(r, c), !list.takenAsIs(c));
+                                         : measureCell(list.bookCellText(r, c), !list.takenAsIs(c));
             plan.problem = cellProblem(r, c, size);
             if (!plan.problem.isEmpty())
                 return plan;
@@ -284,7 +284,7 @@ WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, Ev
         for (int c = 1; c <= columns; ++c) {
             pump.yield();
             if (const lxw_error error =
-                    write(r, c, writerText(list.cellText(r, c), !list.takenAsIs(c))))
+                    write(r, c, writerText(list.bookCellText(r, c), !list.takenAsIs(c))))
                 return {{}, buildFailure(parent, error)};
         }
         endRow();

@@ -1,7 +1,8 @@
 #include "platform/savetarget.h"
 
+#include "platform/paths.h"
+
 #include <QDir>
-#include <QFile>
 #include <cerrno>
 #include <unistd.h>
 
@@ -50,15 +51,14 @@ bool isWritable(const QByteArray &path, const struct stat &info)
 
 SaveTarget classify(const QByteArray &encoded, const struct stat &info)
 {
-    const QString path = QFile::decodeName(encoded);
+    const QString path = pathFromNative(encoded);
     if (S_ISDIR(info.st_mode))
         return refused(path, QStringLiteral("it is a folder"));
     if (!S_ISREG(info.st_mode))
         return refused(path, QStringLiteral("it is not a regular file"));
     if (!isWritable(encoded, info))
-        return refused(
-            path,
-            QStringLiteral("Existing file %1 is not writable").arg(QDir::toNativeSeparators(path)));
+        return refused(path, QStringLiteral("Existing file %1 is not writable")
+                                 .arg(QDir::toNativeSeparators(shownPath(path))));
     SaveTarget target;
     target.path = path;
     target.exists = true;
@@ -84,16 +84,16 @@ bool mayFollowLink(uid_t linkOwner, const struct stat &folder, uid_t user)
 
 SaveTarget findSaveTarget(const QString &path)
 {
-    QByteArray current = QFile::encodeName(path);
-    if (current.contains('\0'))
-        return refused(path, reasonOf(EINVAL));
+    QByteArray current;
+    if (!nativePath(path, current) && !path.isEmpty())
+        return refused(path, path.contains(QChar(0)) ? reasonOf(EINVAL) : badFileNameText());
     for (int links = 0;; ++links) {
         struct stat info = {};
         if (::lstat(current.constData(), &info) != 0) {
             if (errno != ENOENT)
-                return refused(QFile::decodeName(current), reasonOf(errno));
+                return refused(pathFromNative(current), reasonOf(errno));
             SaveTarget target; // nothing there yet: a new file
-            target.path = QFile::decodeName(current);
+            target.path = pathFromNative(current);
             return target;
         }
         if (!S_ISLNK(info.st_mode))

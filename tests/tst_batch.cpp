@@ -4,6 +4,7 @@
 #include "filelist/commands.h"
 #include "filelist/filelistmodel.h"
 #include "output/commands.h"
+#include "platform/paths.h"
 #include "support/batch_process.h"
 #include "support/office.h"
 #include "support/output_csv.h"
@@ -116,7 +117,8 @@ private slots:
     void guardsAsWindow();
     void badArgumentsAndInputs_data();
     void badArgumentsAndInputs();
-    void invalidUtf8Argument();
+    void namesThatAreNotUtf8_data();
+    void namesThatAreNotUtf8();
     void listsOfPaths_data();
     void listsOfPaths();
     void foldersAsAddAll();
@@ -299,8 +301,6 @@ void tst_Batch::badArgumentsAndInputs_data()
         "corvane: @work/gone: No such file or directory");
     row("NUL inside a list of lines", {"--find", "a", "--files-from", "@nul"}, 3,
         "corvane: @nul: line 2 holds a NUL byte; a list of NUL-separated paths needs -0.");
-    row("invalid UTF-8 in a -0 list", {"--find", "a", "-0", "--files-from", "@bad0"}, 3,
-        "corvane: @bad0: path 2 is not valid UTF-8.");
     row("-0 without a list", {"--find", "a", "-0", "@file"}, 3,
         "corvane: -0 describes the list of --files-from, and none was given.");
     row("empty extension", {"--find", "a", "--ext", "", "@file"}, 3,
@@ -342,8 +342,6 @@ void tst_Batch::badArgumentsAndInputs()
         {"@file", writeFile(dir, QStringLiteral("input.txt"), "a\nb")},
         {"@empty", writeFile(dir, QStringLiteral("empty.list"), "\n\r\n")},
         {"@nul", writeFile(dir, QStringLiteral("nul.list"), QByteArray("a.txt\nb\0c.txt\n", 14))},
-        {"@bad0",
-         writeFile(dir, QStringLiteral("bad0.list"), QByteArray("a.txt\0b\xFF.txt\0", 13))},
         {"@work", work}};
     auto place = [&](QString text) {
         for (auto it = places.cbegin(); it != places.cend(); ++it)
@@ -364,16 +362,54 @@ void tst_Batch::badArgumentsAndInputs()
     QCOMPARE(entries(work), before); // nothing written, no temporary file left
 }
 
-void tst_Batch::invalidUtf8Argument()
+void tst_Batch::namesThatAreNotUtf8_data()
 {
+    // Run by sh in a folder holding lat\xE9.txt ("needle"); $0 is the program.
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err"); // how standard error starts; empty: not checked
+    // The list names the folder "." and the file: the folder adds the file a second time.
+    QTest::newRow("find -print0 into a -0 list")
+        << "find . -print0 | \"$0\" --find needle -0 --files-from -" << 0
+        << QByteArray("needle\nneedle\n\n") << QByteArray();
+    QTest::newRow("a list of lines")
+        << "printf 'lat\\351.txt\\n' | \"$0\" --find needle --files-from -" << 0
+        << QByteArray("needle\n\n") << QByteArray();
+    QTest::newRow("an argument") << "\"$0\" --find needle \"$(printf 'lat\\351.txt')\"" << 0
+                                 << QByteArray("needle\n\n") << QByteArray();
+    QTest::newRow("a folder") << "\"$0\" --find needle ." << 0 << QByteArray("needle\n\n")
+                              << QByteArray();
+    QTest::newRow("the File column shows the byte")
+        << "\"$0\" --find needle --file-names \"$(printf 'lat\\351.txt')\"" << 0
+        << QByteArray("lat\\xE9.txt\tneedle\n\t\n") << QByteArray();
+    QTest::newRow("a line feed in a -0 list")
+        << "printf 'needle' > \"$(printf 'a\\nb.txt')\"; printf 'a\\nb.txt\\0' | \"$0\" --find "
+           "needle --file-names -0 --files-from -"
+        << 0 << QByteArray("a\\nb.txt\tneedle\n\t\n") << QByteArray();
+    QTest::newRow("a search text is no name")
+        << "\"$0\" --find \"$(printf 'caf\\351')\" ." << 3 << QByteArray()
+        << QByteArray("corvane: The value of --find is not valid UTF-8.\nUsage: corvane");
+}
+
+// Regression: one name that is not UTF-8, as an argument or in a list, ended the run with
+// status 3 and no rows; in a folder it was left out silently.
+void tst_Batch::namesThatAreNotUtf8()
+{
+    QFETCH(QString, script);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QTemporaryDir dir;
+    const RemovedAtEnd removed(writeFile(dir, pathFromNative("lat\xE9.txt"), "needle\n"));
     QProcess shell;
-    shell.start(QStringLiteral("/bin/sh"),
-                {"-c", "exec \"$0\" --find a \"$(printf 'bad\\377name')\"", programPath()});
+    shell.setWorkingDirectory(dir.path());
+    shell.start(QStringLiteral("/bin/sh"), {"-c", script, programPath()});
     QVERIFY(shell.waitForFinished(60000));
-    QCOMPARE(shell.exitCode(), 3);
-    QCOMPARE(shell.readAllStandardOutput(), QByteArray());
-    QVERIFY(shell.readAllStandardError().startsWith(
-        "corvane: Argument 3 is not valid UTF-8.\nUsage: corvane"));
+    const QByteArray errors = shell.readAllStandardError();
+    QCOMPARE(shell.exitCode(), status);
+    QCOMPARE(shell.readAllStandardOutput(), out);
+    QVERIFY2(errors.startsWith(err), errors.constData());
 }
 
 void tst_Batch::listsOfPaths_data()

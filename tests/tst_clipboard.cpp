@@ -2,6 +2,7 @@
 #include "engine/resultsmodel.h"
 #include "output/clipboardtext.h"
 #include "output/commands.h"
+#include "platform/paths.h"
 #include "support/columns_fixture.h"
 #include "support/fakes.h"
 #include "support/output_table.h"
@@ -37,6 +38,8 @@ private slots:
     void emptyListLeavesClipboardAlone();
     void fileAndLineColumns_data();
     void fileAndLineColumns();
+    void pathsStayOneLine_data();
+    void pathsStayOneLine();
 };
 
 void tst_Clipboard::text_data()
@@ -173,6 +176,23 @@ void tst_Clipboard::fileAndLineColumns()
     PushButton18_Click(two.f.fake.services, two.f.results);
     QCOMPARE(two.f.fake.clipboard.text, expected);
     QCOMPARE(two.f.fake.clipboard.text.toUtf8(), expected.toUtf8());
+}
+
+void tst_Clipboard::pathsStayOneLine_data()
+{
+    test::addOddNameRows();
+}
+
+// Regression: a path holding a line feed, CR or TAB split its row of the File column, and bytes
+// that are not UTF-8 reached the clipboard as lone surrogates.
+void tst_Clipboard::pathsStayOneLine()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    test::TwoFileRun two({true, false}, pathFromNative(name));
+    PushButton18_Click(two.f.fake.services, two.f.results);
+    QCOMPARE(two.f.fake.clipboard.text, shown + "\tl11\r\n" + shown + "\tneedle here\r\n" + shown +
+                                            "\tafter\r\n" + QString(shown.size(), u' ') + "\t\r\n");
 }
 
 QTEST_GUILESS_MAIN(tst_Clipboard)

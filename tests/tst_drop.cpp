@@ -1,5 +1,7 @@
 // Drag and drop on the file list, with synthesized drop data (never a real drag loop).
 #include "filelist/commands.h"
+#include "filelist/folderscan.h"
+#include "platform/paths.h"
 #include "support/fakes.h"
 #include "support/filelist_tree.h"
 
@@ -124,7 +126,7 @@ void tst_Drop::dropSkipsLinksThatNameNoFile()
 {
     FileTree tree;
     tree.files({"real.txt", "50% off.txt", "caf\u00e9.txt", "A/a.txt"});
-    tree.rawFile(QString(), QByteArray("bad\xff.txt")); // on disk, but no text can name it
+    tree.rawFile(QString(), QByteArray("bad\xff.txt")); // not UTF-8: its bytes are kept
     const QByteArray root = QUrl::fromLocalFile(tree.root()).toEncoded();
     // As a file manager sends it: one link a line, percent-encoded bytes.
     const QByteArray uriList =
@@ -138,9 +140,11 @@ void tst_Drop::dropSkipsLinksThatNameNoFile()
     ListView1_OLEDragDrop(fake.services, list, data);
     // Every other link is kept exactly as dropped, in drop order.
     QCOMPARE(tree.relative(QStringList(list.rows().begin(), list.rows().end())),
-             (QStringList{"real.txt", "A/a.txt", "50% off.txt", "caf\u00e9.txt", "missing.txt"}));
+             (QStringList{"real.txt", "A/a.txt", "bad" + pathFromNative("\xff") + ".txt",
+                          "50% off.txt", "caf\u00e9.txt", "missing.txt"}));
     for (const QString &row : list.rows())
         QVERIFY(!row.contains(QChar(0)) && !row.contains(QChar::ReplacementCharacter));
+    QVERIFY(IsExistingFile(list.text(3))); // regression: it was left out
     QVERIFY(fake.dialogs.shown.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 // The folder scan: the breadth-first walk, the file listing and the tests they share.
 #include "filelist/folderscan.h"
+#include "platform/paths.h"
 #include "support/fakes.h"
 #include "support/filelist_tree.h"
 
@@ -20,7 +21,8 @@ private slots:
     void linkLoopEndsWithEachFolderOnce();
     void unreadableFolderIsDropped();
     void vanishingFolderIsDropped();
-    void undecodableNamesAreSkipped();
+    void everyNameIsListed_data();
+    void everyNameIsListed();
     void longPaths();
     void listingFilters_data();
     void listingFilters();
@@ -158,23 +160,52 @@ void tst_FolderScan::vanishingFolderIsDropped()
     QCOMPARE(tree.relative(paths), QStringList{"A/a.txt"});
 }
 
-void tst_FolderScan::undecodableNamesAreSkipped()
+void tst_FolderScan::everyNameIsListed_data()
 {
+    QTest::addColumn<QByteArray>("name");
+    // As a sub-folder's name LF, CR and TAB are unusual characters, which the walk skips.
+    QTest::addColumn<bool>("walked");
+    QTest::newRow("0xE9") << QByteArray("lat\xE9.txt") << true;
+    QTest::newRow("0xFF") << QByteArray("\xFF.txt") << true;
+    QTest::newRow("truncated UTF-8") << QByteArray("euro\xE2\x82.txt") << true;
+    QTest::newRow("invalid after a valid twin") << QByteArray("\xC3(.txt") << true;
+    QTest::newRow("line feed") << QByteArray("a\nb.txt") << false;
+    QTest::newRow("CR") << QByteArray("a\rb.txt") << false;
+    QTest::newRow("TAB") << QByteArray("a\tb.txt") << false;
+}
+
+// Regression: names that are not valid UTF-8 were left out silently, files and folders alike.
+void tst_FolderScan::everyNameIsListed()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, walked);
     FileTree tree;
-    tree.files({"A/good.txt", "A/sub/inner.txt", "A/caf\u00e9/x.txt"});
-    tree.rawFile(QStringLiteral("A"), QByteArray("bad\xff.txt"));
-    tree.rawFolder(QStringLiteral("A"), QByteArray("dir\xfe"));
-    tree.file(QStringLiteral("A/dir\u00fe/hidden-by-name.txt")); // a valid twin stays listed
-    tree.rawFile(QStringLiteral("A/dir\u00fe"), QByteArray("\xc3(.txt"));
+    tree.files({"A/good.txt", "A/caf\u00e9/x.txt"});
+    tree.rawFile(QStringLiteral("A"), name);
+    const QString folder = QStringLiteral("A/d") + pathFromNative(name);
+    tree.rawFolder(QStringLiteral("A"), "d" + name);
+    tree.rawFile(folder, "inner.txt");
+    QStringList expectedFolders{"A/", "A/caf\u00e9/"};
+    QStringList expectedFiles{"A/good.txt", "A/caf\u00e9/x.txt", "A/" + pathFromNative(name)};
+    if (walked) {
+        expectedFolders << folder + u'/';
+        expectedFiles << folder + QStringLiteral("/inner.txt");
+    }
     test::FakeServices fake;
     FolderList folders{tree.path(QStringLiteral("A/"))};
     GetSubDirectories2016(fake.services, folders, true);
-    QCOMPARE(tree.relative(folders), (QStringList{"A/", "A/caf\u00e9/", "A/dir\u00fe/", "A/sub/"}));
+    QStringList gotFolders = tree.relative(folders);
+    gotFolders.sort();
+    expectedFolders.sort();
+    QCOMPARE(gotFolders, expectedFolders);
     std::vector<QString> paths;
-    ListFolderFiles(folders, QStringLiteral("*.*"), paths);
-    QCOMPARE(tree.relative(paths),
-             (QStringList{"A/good.txt", "A/caf\u00e9/x.txt", "A/dir\u00fe/hidden-by-name.txt",
-                          "A/sub/inner.txt"}));
+    ListFolderFiles(folders, QStringLiteral("*.txt"), paths);
+    for (const QString &path : paths)
+        QVERIFY2(IsExistingFile(path), qPrintable(shownPath(path)));
+    QStringList gotFiles = tree.relative(paths);
+    gotFiles.sort();
+    expectedFiles.sort();
+    QCOMPARE(gotFiles, expectedFiles);
 }
 
 void tst_FolderScan::longPaths()

@@ -2,6 +2,7 @@
 // failure; what is copied; how outcomes follow their entries and when they go.
 #include "filelist/entryoutcomes.h"
 #include "filelist/filelistmodel.h"
+#include "platform/paths.h"
 #include "support/engine_fixtures.h"
 
 #include <QAbstractItemModelTester>
@@ -52,6 +53,8 @@ private slots:
     void entryMovedDuringTheRun();
     void modelStaysSound();
     void noSinkChangesNothing();
+    void pathsStayOneLine_data();
+    void pathsStayOneLine();
 
 private:
     QTemporaryDir m_dir;
@@ -258,6 +261,29 @@ void tst_Outcomes::noSinkChangesNothing()
     f.run.PushButton3_Click();
     QCOMPARE(f.messages(), QStringList{"Done."});
     QCOMPARE(f.rows(), (QStringList{"needle", ""}));
+}
+
+void tst_Outcomes::pathsStayOneLine_data()
+{
+    addOddNameRows();
+}
+
+// Regression: a path holding a line feed, CR or TAB split its line of the copied outcomes. The
+// file list shows the path the same way, and keeps it exact for the run.
+void tst_Outcomes::pathsStayOneLine()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    OutcomeRun r;
+    const QString path = writeFile(m_dir, pathFromNative(name), "needle");
+    const RemovedAtEnd removed(path);
+    r.list.append(path);
+    r.run.PushButton3_Click();
+    const QString expected = m_dir.path() + u'/' + shown;
+    QCOMPARE(r.outcomes.clipboardText(), expected + QStringLiteral("\thit at line 1\r\n"));
+    QCOMPARE(r.list.data(r.list.index(0), Qt::DisplayRole).toString(), expected);
+    QCOMPARE(r.list.data(r.list.index(0), Qt::AccessibleTextRole).toString(), expected);
+    QCOMPARE(r.list.text(1), path);
 }
 
 QTEST_GUILESS_MAIN(tst_Outcomes)

@@ -2,6 +2,7 @@
 #include "engine/resultsmodel.h"
 #include "output/commands.h"
 #include "platform/filesizesignal.h"
+#include "platform/paths.h"
 #include "support/columns_fixture.h"
 #include "support/fakes.h"
 
@@ -41,6 +42,8 @@ private slots:
     void fileSizeLimitIsAFailedSave();
     void fileAndLineColumns_data();
     void fileAndLineColumns();
+    void pathsStayOneLine_data();
+    void pathsStayOneLine();
 
 private:
     void run();
@@ -245,6 +248,31 @@ void tst_Output::fileAndLineColumns()
     two.f.fake.dialogs.texts << path;
     PushButton2_Click(two.f.fake.services, two.f.results);
     QCOMPARE(readAll(path), expected);
+}
+
+void tst_Output::pathsStayOneLine_data()
+{
+    test::addOddNameRows();
+}
+
+// Regression: a path holding a line feed, CR or TAB split its row of the File column, and bytes
+// that are not UTF-8 were written as U+FFFD.
+void tst_Output::pathsStayOneLine()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    test::TwoFileRun two({true, false}, pathFromNative(name));
+    QCOMPARE(two.f.messages(), QStringList{"Done."});
+    const QString path = m_dir->filePath("out.txt");
+    two.f.fake.dialogs.texts << path;
+    PushButton2_Click(two.f.fake.services, two.f.results);
+    const qsizetype width = std::max<qsizetype>(4, shown.size());
+    const QString expected = QStringLiteral("File").leftJustified(width) + "\tResults      \t\r\n" +
+                             shown.leftJustified(width) + "\tl11          \t\r\n" +
+                             shown.leftJustified(width) + "\tneedle here  \t\r\n" +
+                             shown.leftJustified(width) + "\tafter        \t\r\n" +
+                             QString(width, u' ') + "\t             \t\r\n";
+    QCOMPARE(readAll(path), expected.toUtf8());
 }
 
 QTEST_GUILESS_MAIN(tst_Output)

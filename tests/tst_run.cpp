@@ -75,6 +75,8 @@ private slots:
     void columnsOffGatherNothing();
     void receiverTakesEachFileAsItIsDone_data();
     void receiverTakesEachFileAsItIsDone();
+    void everyFileNameIsRead_data();
+    void everyFileNameIsRead();
 
 private:
     QTemporaryDir m_dir;
@@ -573,6 +575,36 @@ void tst_Run::columnsOffGatherNothing()
     QCOMPARE(f.results.cellText(1, 1), QString());
     QCOMPARE(f.results.cellText(1, 2), QString());
     QCOMPARE(f.results.cellText(1, 3), QStringLiteral("alpha"));
+}
+
+void tst_Run::everyFileNameIsRead_data()
+{
+    addOddNameRows();
+}
+
+void tst_Run::everyFileNameIsRead()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    for (const int workers : kWorkers) {
+        RunFixture f;
+        f.run.setReadAheadWorkers(workers);
+        f.files.paths = {writeFile(m_dir, pathFromNative(name), "one\nneedle\n")};
+        const RemovedAtEnd removed(f.files.paths.first());
+        f.options.find = QStringLiteral("needle");
+        f.run.PushButton3_Click();
+        QCOMPARE(f.messages(), QStringList{"Done."});
+        QCOMPARE(f.rows(), (QStringList{"one", "needle", ""}));
+        // A warning names the file as every message does: one line, each byte readable.
+        RunFixture byLine;
+        byLine.files.paths = f.files.paths;
+        byLine.options.findByText = false;
+        byLine.options.line = QStringLiteral("9");
+        byLine.run.PushButton3_Click();
+        const QString warning = byLine.messages().value(0);
+        QVERIFY2(warning.startsWith(shown + QStringLiteral(" You are starting at line 9")),
+                 qPrintable(warning));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Run)

@@ -5,6 +5,7 @@
 #include "output/spreadsheet.h"
 #include "output/workbook.h"
 #include "output/workbookcheck.h"
+#include "platform/paths.h"
 #include "support/columns_fixture.h"
 #include "support/fakes.h"
 #include "support/office.h"
@@ -64,6 +65,7 @@ private slots:
     void workbookThatCannotBeOpenedIsReported();
     void spreadsheetProgramReadsTheCells();
     void spreadsheetProgramReadsFileAndLine();
+    void fileCellsKeepTheExactPath();
     void damagedWorkbookIsNoticed_data();
     void damagedWorkbookIsNoticed();
     void sizeNearTheLimitIsDamage();
@@ -382,6 +384,39 @@ void tst_Workbook::spreadsheetProgramReadsFileAndLine()
     QCOMPARE(cells("equals.csv"),
              (QList<QStringList>{
                  {"File", "Line", "Results"}, {"/data/x=y.txt", "7", "=1+1"}, {"", "", "a=b"}}));
+}
+
+// A cell need not be one line: the File cells keep the exact path, line breaks and TABs
+// included, but a byte that is not UTF-8 (which XML cannot carry) is written as the other outputs
+// write it.
+void tst_Workbook::fileCellsKeepTheExactPath()
+{
+    m_results.setColumns({true, false});
+    std::vector<QString> texts;
+    std::vector<RowOrigin> origins;
+    QList<QStringList> sheet{{"File", "Results"}};
+    for (const test::OddName &name : test::oddFileNames()) {
+        const QString path = QStringLiteral("/data/") + pathFromNative(name.bytes);
+        const bool utf8 = QString::fromUtf8(name.bytes).toUtf8() == name.bytes;
+        texts.push_back(QString::fromLatin1(name.tag));
+        origins.push_back({path, 1});
+        sheet << QStringList{utf8 ? path : QStringLiteral("/data/") + name.shown, texts.back()};
+    }
+    m_results.append(texts, origins);
+    const ResultsListSource source(m_results);
+    for (int row = 1; row < sheet.size(); ++row) {
+        QCOMPARE(source.bookCellText(row, 1), sheet[row][0]);
+        QCOMPARE(source.cellText(row, 1), shownPath(origins[size_t(row - 1)].path));
+    }
+    PushButton12_Click(m_fake->services, m_results);
+    QCOMPARE(m_fake->desktop.opened.size(), 1);
+    if (test::officeProgram().isEmpty())
+        QSKIP("LibreOffice (libreoffice-calc-nogui) is not installed to read the cells back");
+    QTemporaryDir work;
+    QVERIFY(QFile::copy(m_fake->desktop.opened[0], work.filePath("paths.xlsx")));
+    const QString failure = test::convertToCsv({work.filePath("paths.xlsx")}, work.path());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(test::parseCsv(QString::fromUtf8(readAll(work.filePath("csv/paths.csv")))), sheet);
 }
 
 void tst_Workbook::damagedWorkbookIsNoticed_data()

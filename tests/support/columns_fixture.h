@@ -15,16 +15,17 @@ struct TwoFileRun
     QString oldFolder = QDir::currentPath();
     RunFixture f;
 
-    explicit TwoFileRun(ResultColumns columns)
+    // `firstName`: the name of the file with the hit.
+    explicit TwoFileRun(ResultColumns columns, const QString &firstName = QStringLiteral("one.txt"))
     {
         QByteArray one;
         for (int i = 1; i <= 11; ++i)
             one += "l" + QByteArray::number(i) + "\n";
         one += "needle here  \nafter\n";
-        writeFile(dir, QStringLiteral("one.txt"), one);
+        writeFile(dir, firstName, one);
         writeFile(dir, QStringLiteral("other.txt"), "nothing to see\n");
         QDir::setCurrent(dir.path());
-        f.files.paths = QStringList{QStringLiteral("one.txt"), QStringLiteral("other.txt")};
+        f.files.paths = QStringList{firstName, QStringLiteral("other.txt")};
         f.options.find = QStringLiteral("needle");
         f.options.above = QStringLiteral("1");
         f.options.below = QStringLiteral("1");
@@ -33,7 +34,11 @@ struct TwoFileRun
         f.results.setColumns(columns);
         f.run.PushButton3_Click();
     }
-    ~TwoFileRun() { QDir::setCurrent(oldFolder); }
+    ~TwoFileRun()
+    {
+        QDir::setCurrent(oldFolder);
+        RemovedAtEnd first(dir.filePath(f.files.paths.first()));
+    }
     TwoFileRun(const TwoFileRun &) = delete;
     TwoFileRun &operator=(const TwoFileRun &) = delete;
 };

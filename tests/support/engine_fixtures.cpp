@@ -1,8 +1,11 @@
 #include "support/engine_fixtures.h"
 
+#include "platform/paths.h"
 #include "platform/steps.h"
 
 #include <QFile>
+#include <QTest>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,11 +14,40 @@ namespace corvane::test {
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
+    // Through the name's own bytes: QFile would write a name that is not UTF-8 as another one.
     const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the fixture %s", qPrintable(path));
+    const int fd = ::open(nativePath(path).constData(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+    const bool written =
+        fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+    if (fd >= 0)
+        ::close(fd);
+    if (!written)
+        qFatal("cannot write the fixture %s", qPrintable(shownPath(path)));
     return path;
+}
+
+std::vector<OddName> oddFileNames()
+{
+    return {{"0xE9", "lat\xE9.txt", QStringLiteral("lat\\xE9.txt")},
+            {"0xFF", "\xFF.txt", QStringLiteral("\\xFF.txt")},
+            {"truncated UTF-8", "euro\xE2\x82.txt", QStringLiteral("euro\\xE2\\x82.txt")},
+            {"line feed", "a\nb.txt", QStringLiteral("a\\nb.txt")},
+            {"CR", "a\rb.txt", QStringLiteral("a\\rb.txt")},
+            {"TAB", "a\tb.txt", QStringLiteral("a\\tb.txt")},
+            {"TAB and a backslash", "back\\slash\t.txt", QStringLiteral("back\\\\slash\\t.txt")}};
+}
+
+void addOddNameRows()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");
+    for (const OddName &name : oddFileNames())
+        QTest::newRow(name.tag) << name.bytes << name.shown;
+}
+
+RemovedAtEnd::~RemovedAtEnd()
+{
+    ::unlink(nativePath(m_path).constData());
 }
 
 LockedAndOpenFiles::LockedAndOpenFiles()

@@ -11,11 +11,38 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <vector>
 
 namespace corvane::test {
 
 // Writes bytes to dir/name and returns the full path.
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes);
+
+// File names as the file system may hold them, and how every list, output and message shows
+// them: bytes that are not UTF-8, line breaks, a TAB.
+struct OddName
+{
+    const char *tag;
+    QByteArray bytes;
+    QString shown;
+};
+std::vector<OddName> oddFileNames();
+// For a test's _data(): the columns "name" (QByteArray) and "shown" (QString), a row per name.
+void addOddNameRows();
+
+// Removes the file when it goes out of scope: QTemporaryDir leaves a name that is not UTF-8
+// behind.
+class RemovedAtEnd
+{
+public:
+    explicit RemovedAtEnd(const QString &path) : m_path(path) {}
+    ~RemovedAtEnd();
+    RemovedAtEnd(const RemovedAtEnd &) = delete;
+    RemovedAtEnd &operator=(const RemovedAtEnd &) = delete;
+
+private:
+    QString m_path;
+};
 
 class VectorPathList : public PathList
 {

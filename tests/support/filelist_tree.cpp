@@ -1,5 +1,7 @@
 #include "support/filelist_tree.h"
 
+#include "platform/paths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -25,7 +27,7 @@ void check(bool ok, const QString &what)
 }
 QByteArray raw(const QString &path)
 {
-    return QFile::encodeName(path);
+    return nativePath(path);
 }
 } // namespace
 

@@ -1,0 +1,15 @@
+#include "filelist/filelistmodel.h"
+
+#include "platform/paths.h"
+
+namespace corvane {
+
+QVariant FileListModel::data(const QModelIndex &index, int role) const
+{
+    QVariant value = TextListModel::data(index, role);
+    if (value.isValid() && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
+        return shownPath(value.toString());
+    return value;
+}
+
+} // namespace corvane
