@@ -2,6 +2,7 @@
 
 #include "batch/unnamedfile.h"
 #include "engine/roworigins.h"
+#include "platform/paths.h"
 
 #include <cerrno>
 #include <cstring>
@@ -62,12 +63,13 @@ void RowsReceiver::writeFile(RowStream &rows, const QString &path, const FileQue
 {
     const std::vector<qint64> numbers =
         m_columns.line ? lineNumbers(query.include, x) : std::vector<qint64>();
+    const QString shown = m_columns.file ? shownPath(path) : QString(); // as the File column has it
     for (size_t i = 0; i < x.lines.size(); ++i) {
         const QString line =
             m_columns.line && numbers[i] > 0 ? QString::number(numbers[i]) : QString();
         const QString &text = x.lines[i];
-        const bool more = m_columns.file && m_columns.line ? rows.appendRow({path, line, text})
-                          : m_columns.file                 ? rows.appendRow({path, text})
+        const bool more = m_columns.file && m_columns.line ? rows.appendRow({shown, line, text})
+                          : m_columns.file                 ? rows.appendRow({shown, text})
                           : m_columns.line                 ? rows.appendRow({line, text})
                                                            : rows.appendRow({text});
         if (!more)
