@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryFile>
 #include <optional>
 
@@ -88,9 +87,11 @@ bool saveListAsWorkbook(const ListSource &list, const QString &path, Services &s
                         StepRunner &steps)
 {
     // Built beside the file it becomes, whose folder must take it anyway: a missing or full
-    // temporary folder then plays no part.
-    const std::optional<QByteArray> bytes =
-        buildListWorkbook(list, services, steps, QFileInfo(path).absolutePath());
+    // temporary folder then plays no part. The folder as QFileInfo::absolutePath gives it, but
+    // from the text alone: QFileInfo would pass a name that is not UTF-8 through Qt's encoding.
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + kSep + path;
+    const QString folder = QDir::cleanPath(absolute + QStringLiteral("/.."));
+    const std::optional<QByteArray> bytes = buildListWorkbook(list, services, steps, folder);
     return bytes && steps.step(168, [&] {
         const QString failure = saveWholeFile(path, *bytes);
         if (!failure.isEmpty())

@@ -2,12 +2,15 @@
 
 #include "output/workbookcheck.h"
 #include "platform/exitcleanup.h"
+#include "platform/paths.h"
+#include "platform/rawfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <optional>
 #include <xlsxwriter.h>
 
@@ -120,7 +123,19 @@ QString cellProblem(int row, int column, const CellSize &size)
 QString buildFailure(const QString &folder, const QString &reason)
 {
     return QStringLiteral("The workbook could not be built in the temporary folder \"%1\": %2")
-        .arg(QDir::toNativeSeparators(folder), reason);
+        .arg(QDir::toNativeSeparators(shownPath(folder)), reason);
+}
+
+// Qt's file classes encode a path's text themselves and would turn a byte kept as a lone
+// surrogate (platform/paths.h) into another name: a folder they would not reach so is reached
+// through a descriptor of it, held open while it is used.
+QString reachableByQt(const QString &folder, UniqueFd &held)
+{
+    const QByteArray bytes = nativePath(folder);
+    if (bytes.isEmpty() || bytes == QFile::encodeName(folder))
+        return folder;
+    held.reset(::open(bytes.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return held.isOpen() ? QStringLiteral("/proc/self/fd/%1").arg(held.get()) : folder;
 }
 
 QString buildFailure(const QString &folder, lxw_error error)
@@ -226,11 +241,13 @@ WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, Ev
     // is removed.
     RegisteredTemporary registeredFolder, registeredBook;
     std::optional<TerminationDeferred> whileMaking(std::in_place);
-    const QTemporaryDir folder(parent + QStringLiteral("/.corvane-workbook-XXXXXX"));
+    UniqueFd held;
+    const QTemporaryDir folder(reachableByQt(parent, held) +
+                               QStringLiteral("/.corvane-workbook-XXXXXX"));
     if (!folder.isValid())
         return {{},
                 QStringLiteral("Cannot create a temporary folder in \"%1\": %2")
-                    .arg(QDir::toNativeSeparators(parent), folder.errorString())};
+                    .arg(QDir::toNativeSeparators(shownPath(parent)), folder.errorString())};
     const QString path = folder.filePath(QStringLiteral("results.xlsx"));
     registeredFolder.set(QFile::encodeName(folder.path()), true);
     registeredBook.set(QFile::encodeName(path), false);

@@ -387,6 +387,10 @@ void tst_Batch::namesThatAreNotUtf8_data()
         << "printf 'needle' > \"$(printf 'a\\nb.txt')\"; printf 'a\\nb.txt\\0' | \"$0\" --find "
            "needle --file-names -0 --files-from -"
         << 0 << QByteArray("a\\nb.txt\tneedle\n\t\n") << QByteArray();
+    QTest::newRow("a workbook in a folder whose name is not UTF-8")
+        << "o=\"$(printf 'out\\351')\"; mkdir \"$o\"; \"$0\" -q --find needle lat* --workbook "
+           "\"$o/r.xlsx\"; s=$?; test -s \"$o/r.xlsx\" || s=9; rm -r \"$o\"; exit $s"
+        << 0 << QByteArray() << QByteArray();
     QTest::newRow("a search text is no name")
         << "\"$0\" --find \"$(printf 'caf\\351')\" ." << 3 << QByteArray()
         << QByteArray("corvane: The value of --find is not valid UTF-8.\nUsage: corvane");
