@@ -1,6 +1,8 @@
 // The two lists of the window: removing and reordering entries of the file list, clearing
 // both lists, and drops on the file list.
 #include "filelist/reorder.h"
+#include "platform/paths.h"
+#include "support/engine_fixtures.h"
 #include "support/window_fixture.h"
 
 #include <QMimeData>
@@ -8,6 +10,8 @@
 #include <QToolTip>
 #include <QTreeView>
 #include <QtTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace corvane;
 using corvane::test::sendMouse;
@@ -46,6 +50,7 @@ private slots:
     void clearResults();
     void reorderDragInTheWindow();
     void dropAddsFiles();
+    void anyFileNameIsListedAndShownOneLine();
     void tooltipsOverRows();
 };
 
@@ -284,6 +289,31 @@ void tst_WindowLists::dropAddsFiles()
     QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &plain, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &refused);
     QVERIFY(!refused.isAccepted());
+}
+
+// A dropped folder lists names that are not UTF-8 or hold a line feed; the list keeps each path
+// exact and shows it on one line, every byte readable.
+void tst_WindowLists::anyFileNameIsListedAndShownOneLine()
+{
+    WindowFixture fx;
+    fx.writeProgramFile(QStringLiteral("d/a.txt"), "needle");
+    const QString folder = fx.programDir() + QStringLiteral("/d/");
+    const QString latin = folder + pathFromNative("lat\xE9.txt");
+    const QString feed = folder + QStringLiteral("b\nc.txt");
+    for (const QString &path : {latin, feed})
+        ::close(::open(nativePath(path).constData(), O_CREAT | O_WRONLY, 0644));
+    const test::RemovedAtEnd removed(latin);
+    Form1 &w = fx.open();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(fx.programDir() + QStringLiteral("/d"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.ListView1->viewport(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.ListView1->viewport(), &drop);
+    QCOMPARE(texts(w.fileList()), (QStringList{folder + "a.txt", feed, latin}));
+    const QAbstractItemModel *shown = w.ListView1->model();
+    QCOMPARE(shown->data(shown->index(1, 0)).toString(), folder + QStringLiteral("b\\nc.txt"));
+    QCOMPARE(shown->data(shown->index(2, 0)).toString(), folder + QStringLiteral("lat\\xE9.txt"));
 }
 
 void tst_WindowLists::tooltipsOverRows()
