@@ -113,6 +113,7 @@ private slots:
     void sameAsWindow();
     void columnsAsWindow_data();
     void columnsAsWindow();
+    void fileColumnOfOddNamesAsWindow();
     void guardsAsWindow_data();
     void guardsAsWindow();
     void badArgumentsAndInputs_data();
@@ -228,6 +229,39 @@ void tst_Batch::columnsAsWindow()
     QCOMPARE(got.err, expected.err);
     QCOMPARE(got.out, expected.out);
     QCOMPARE(got.status, expected.status);
+}
+
+// Names with a TAB, a line break, a backslash or a byte that is not UTF-8 stand in the "File"
+// cell of the rows on standard output, which are written as the run goes, as the window's list
+// shows them: one line each.
+void tst_Batch::fileColumnOfOddNamesAsWindow()
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const QByteArray &name : {QByteArray("tab\there.txt"), QByteArray("line\nbreak.txt"),
+                                   QByteArray("back\\slash\\t.txt"), QByteArray("lat\xE9.txt")}) {
+        const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "a\nneedle", 8), ssize_t(8));
+        ::close(fd);
+        paths << pathFromNative(path);
+    }
+    PlainOptions options = tableOptions();
+    options.find = QStringLiteral("needle");
+    const CommandResult expected = windowRun(paths, options, ResultColumns{true, true});
+    QByteArray list;
+    for (const QString &path : paths)
+        list += nativePath(path) + '\0';
+    const CommandResult got =
+        runProgram(optionArguments(options, ResultColumns{true, true}) << "-0"
+                                                                       << "--files-from"
+                                                                       << "-",
+                   list);
+    QCOMPARE(got.err, expected.err);
+    QCOMPARE(got.out, expected.out);
+    QCOMPARE(got.status, expected.status);
+    QCOMPARE(got.out.count('\n'), 4 * 2 + 1); // two rows a file and the closing row
 }
 
 void tst_Batch::guardsAsWindow_data()
