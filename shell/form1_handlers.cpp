@@ -206,10 +206,15 @@ bool Form1::listView1Event(QEvent *event)
         return false; // the list selects the entry, then reports the click on it
     case QEvent::MouseMove: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
+        // A move with no button held comes after a release the list never saw (a context menu
+        // or another window took it): it is that release, so the drag ends before any exchange.
+        if (mouse->buttons() == Qt::NoButton && m_reorder.dragArmed())
+            ListView1_MouseUp();
         ListView1_MouseMove(mouse->position().toPoint(), qRound(mouse->globalPosition().y()));
         return true;
     }
     case QEvent::MouseButtonRelease:
+    case QEvent::ContextMenu: // the menu opens on the press and takes the release
         ListView1_MouseUp();
         return false;
     case QEvent::MouseButtonDblClick:

@@ -2,9 +2,12 @@
 // both lists, and drops on the file list.
 #include "filelist/reorder.h"
 #include "platform/paths.h"
+#include "shell/listmenus.h"
 #include "support/engine_fixtures.h"
 #include "support/window_fixture.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QToolTip>
@@ -49,6 +52,8 @@ private slots:
     void clearFilesUnlessBusy();
     void clearResults();
     void reorderDragInTheWindow();
+    void movesWithNoButtonHeldNeverReorder_data();
+    void movesWithNoButtonHeldNeverReorder();
     void dropAddsFiles();
     void anyFileNameIsListedAndShownOneLine();
     void tooltipsOverRows();
@@ -267,6 +272,45 @@ void tst_WindowLists::reorderDragInTheWindow()
     // Once released, moving over another entry exchanges nothing.
     sendMouse(viewport, QEvent::MouseMove, test::rowCentre(w.ListView1, 3));
     QCOMPARE(texts(w.fileList()), (QStringList{"b", "a", "c"}));
+}
+
+// A press whose release never reaches the list (a context menu takes it) must not leave a drag
+// armed: opening or closing a menu, and moving with no button held, never change the order.
+void tst_WindowLists::movesWithNoButtonHeldNeverReorder_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("right-click, menu, Escape") << int(Qt::RightButton) << true;
+    QTest::newRow("left press, release lost") << int(Qt::LeftButton) << false;
+    QTest::newRow("middle press, release lost") << int(Qt::MiddleButton) << false;
+}
+
+void tst_WindowLists::movesWithNoButtonHeldNeverReorder()
+{
+    QFETCH(int, button);
+    QFETCH(bool, menu);
+    WindowFixture fx;
+    Form1 &w = fx.open();
+    const QStringList entries{"a", "b", "c", "d", "e"};
+    fill(w.fileList(), entries);
+    QWidget *viewport = w.ListView1->viewport();
+    const auto row = [&w](int n) { return test::rowCentre(w.ListView1, n); };
+    sendMouse(viewport, QEvent::MouseButtonPress, row(1), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseButtonRelease, row(1), Qt::LeftButton, Qt::NoButton);
+    const auto pressed = Qt::MouseButton(button);
+    sendMouse(viewport, QEvent::MouseButtonPress, row(2), pressed, pressed);
+    if (menu) { // as the window system opens it on the press; the menu takes the release
+        QContextMenuEvent context(QContextMenuEvent::Mouse, row(2), viewport->mapToGlobal(row(2)));
+        QApplication::sendEvent(viewport, &context);
+        QTRY_VERIFY(w.menus().fileMenu()->isVisible());
+        QTest::keyClick(w.menus().fileMenu(), Qt::Key_Escape);
+        QTRY_VERIFY(!w.menus().fileMenu()->isVisible());
+    }
+    for (int over : {4, 5, 3})
+        sendMouse(viewport, QEvent::MouseMove, row(over));
+    QCOMPARE(texts(w.fileList()), entries);
+    QVERIFY(!w.reorder().dragArmed());
+    QCOMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
 }
 
 void tst_WindowLists::dropAddsFiles()
