@@ -71,9 +71,13 @@ void QSettingsStore::open(const QString &iniPath)
 {
     m_fileName = iniPath;
     const QFileInfo info(iniPath);
-    // Opening a FIFO or a device would block; a folder can never hold the values.
-    if (info.exists() && !info.isFile())
+    // Opening a FIFO or a device would block; a folder can never hold the values. The first
+    // change says so, since nothing of this session will be kept.
+    if (info.exists() && !info.isFile()) {
+        m_unusable = info.isDir() ? QString::fromLocal8Bit(std::strerror(EISDIR))
+                                  : QStringLiteral("Not a regular file");
         return;
+    }
     // Reading a huge file would take seconds and gigabytes, and every keystroke would write it
     // all again: it is left alone, untouched.
     if (info.exists() && info.size() > kLargestFile) {
@@ -131,6 +135,8 @@ void QSettingsStore::write(const QString &key, const QString &value)
 {
     if (!m_settings) {
         m_session.insert(key, value);
+        if (!m_unusable.isEmpty())
+            reportWriteFailure(m_unusable);
         return;
     }
     if (value.size() > kLargestValue) {

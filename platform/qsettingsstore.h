@@ -49,6 +49,7 @@ private:
     QString m_fileName;
     QMap<QString, QString> m_session; // when the file cannot be used, or a value is too long
     QString m_refusal;                // why the file was not read; told by the first read
+    QString m_unusable;               // why the path can hold no settings; told by the first write
     std::function<void(const QString &)> m_report;
     bool m_writeFailed = false;
 };

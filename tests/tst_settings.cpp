@@ -32,6 +32,8 @@ private slots:
     void handWrittenQtTypesReadAsText_data();
     void handWrittenQtTypesReadAsText();
     void failedWriteIsReportedOnce();
+    void notARegularFileIsReportedOnce_data();
+    void notARegularFileIsReportedOnce();
     void hugeFileIsRefusedOnceAndLeftAlone_data();
     void hugeFileIsRefusedOnceAndLeftAlone();
     void tooLongValueStaysInTheSession();
@@ -210,6 +212,47 @@ void tst_Settings::failedWriteIsReportedOnce()
                                              "directory. Changes are kept until Corvane closes.")
                                   .arg(ini));
     QCOMPARE(store.read(QStringLiteral("Text1"), QStringLiteral("1")), QStringLiteral("12"));
+}
+
+// A settings path that is no regular file (or a link to none) is never opened; the first
+// change says once that nothing will be kept, as the other files that cannot be written do.
+void tst_Settings::notARegularFileIsReportedOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder") << "folder"
+                            << "Is a directory";
+    QTest::newRow("fifo") << "fifo"
+                          << "Not a regular file";
+    QTest::newRow("link to a folder") << "link to folder"
+                                      << "Is a directory";
+    QTest::newRow("link to a fifo") << "link to fifo"
+                                    << "Not a regular file";
+}
+
+void tst_Settings::notARegularFileIsReportedOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString target = path(kind + QStringLiteral(" target"));
+    if (kind.endsWith(QLatin1String("folder")))
+        QVERIFY(QDir().mkpath(target));
+    else
+        QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    QString ini = target;
+    if (kind.startsWith(QLatin1String("link"))) {
+        ini = path(kind + QStringLiteral(".ini"));
+        QVERIFY(QFile::link(target, ini));
+    }
+    QSettingsStore store(ini);
+    QStringList reports;
+    store.setWriteFailureReport([&reports](const QString &text) { reports << text; });
+    store.write(QStringLiteral("Text1"), QStringLiteral("1"));
+    store.write(QStringLiteral("Text10"), QStringLiteral("two"));
+    QCOMPARE(reports, QStringList{QStringLiteral("The settings could not be saved to %1: %2. "
+                                                 "Changes are kept until Corvane closes.")
+                                      .arg(ini, reason)});
+    QCOMPARE(store.read(QStringLiteral("Text10"), QString()), QStringLiteral("two"));
 }
 
 void tst_Settings::hugeFileIsRefusedOnceAndLeftAlone_data()
