@@ -137,14 +137,14 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
     }
     if (x.startPastEnd) {
         run.warningShown = true; // step 172
-        steps.step(174, [&] { m_services.message(name + startPastEndText(x)); });
+        steps.step(174, [&] { warn(run, name + startPastEndText(x)); });
     } else if (x.aboveTooMany) {
         run.warningShown = true; // step 176
-        steps.step(178, [&] { m_services.message(name + aboveTooManyText(x)); });
+        steps.step(178, [&] { warn(run, name + aboveTooManyText(x)); });
     }
     if (x.belowPastEnd) {
         run.warningShown = true; // step 188
-        steps.step(190, [&] { m_services.message(name + belowPastEndText(x)); });
+        steps.step(190, [&] { warn(run, name + belowPastEndText(x)); });
     }
     run.rowCount += qint64(x.lines.size());
     run.receiver->fileExtracted(path, query, x);
@@ -162,6 +162,19 @@ bool ExtractionRun::askTable(FileQuery &query, TableRowNote &row) const
     }
     row.asked(std::move(asked));
     return !query.byText || !query.finds.empty();
+}
+
+// A range warning. Escape on its box is the way out of a run that warns for file after file:
+// the run stops after the file in hand, as Escape on the window stops it, and shows no more
+// warnings; OK goes on.
+void ExtractionRun::warn(RunState &run, const QString &text)
+{
+    if (run.warningEscaped)
+        return;
+    if (m_services.message(text) == Answer::Escape) {
+        run.warningEscaped = true;
+        requestStop();
+    }
 }
 
 void ExtractionRun::planAhead(ReadAhead &ahead, int i, int count, const FileQuery &query) const

@@ -65,7 +65,8 @@ private:
         RunReceiver *receiver = nullptr;
         qint64 rowCount = 0; // rows handed to the receiver
         bool warningShown = false;
-        int stoppedAfter = 0; // files done when a stop request ended the run early; 0: not
+        bool warningEscaped = false; // a warning's box was closed with Escape
+        int stoppedAfter = 0;        // files done when a stop request ended the run early; 0: not
         int count = 0;
         bool tableHit = false; // a file of the table layout hit
         ReadAhead *ahead = nullptr;
@@ -74,6 +75,7 @@ private:
     void extractAll(StepRunner &steps);
     void extractItem(StepRunner &steps, int i, int count, RunState &run);
     void finishRun(StepRunner &steps, RunState &run);
+    void warn(RunState &run, const QString &text);
     void planAhead(ReadAhead &ahead, int i, int count, const FileQuery &query) const;
     bool perFile() const { return m_table && m_tableRows && m_table->perFile; }
     // The table layout's part of the query; false when no find text is left to seek.

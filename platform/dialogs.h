@@ -8,7 +8,9 @@ namespace corvane {
 
 enum class Buttons { Ok, YesNo };
 enum class Icon { None, Warning };
-enum class Answer { Ok, Yes, No };
+// Escape: an OK box closed with the Escape key rather than its button (a question's Escape is
+// its No).
+enum class Answer { Ok, Yes, No, Escape };
 
 // Thrown by Dialogs::openFiles when the selection does not fit the dialog's result buffer.
 // Qt's dialog has no such limit; the type lets a dialog that has one say so.

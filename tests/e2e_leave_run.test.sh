@@ -28,25 +28,11 @@ for n in range(1, count):
     os.link(first, os.path.join(folder, 'f%05d.txt' % n))
 PY
 
-BTN_ADD_FOLDER="4080 2535 3840 405"
 TEXT1="360 5070 3375 345" # the lines-above box inside its frame
 errors() { visible_count '^Application Error$'; }
 
 start_corvane
-
-# Add the folder: the extension prompt, then the folder browser.
-click_twips $BTN_ADD_FOLDER
-wait_for 30 has_at_least '^Corvane$' 2 || fail "no extension prompt"
-sleep 0.3
-xdotool key ctrl+a type txt
-xdotool key Return
-wait_for 30 has_at_least '^Please select folder:$' 1 || fail "no folder browser"
-sleep 0.5
-xdotool type --delay 5 "$DATA"
-xdotool key Return
-wait_for 30 bash -c "[ \$(xdotool search --onlyvisible --name '^Please select folder:\$' | wc -l) -eq 0 ]" \
-  || fail "the folder browser did not close"
-sleep 2
+add_folder "$DATA"
 
 # Start the run and type a letter into the lines-above box while it goes.
 start_and_type_letter() {

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(corvane::Answer)
+
 using namespace corvane;
 using namespace corvane::test;
 
@@ -69,6 +71,8 @@ private slots:
     void stopEndsAfterTheFileInHand_data();
     void stopEndsAfterTheFileInHand();
     void stopCountsWithThousandsSeparators();
+    void escapeOnAWarningStopsTheRun_data();
+    void escapeOnAWarningStopsTheRun();
     void stopRequestWhileIdleIsForgotten();
     void originsFollowRows_data();
     void originsFollowRows();
@@ -481,6 +485,49 @@ void tst_Run::stopEndsAfterTheFileInHand()
     f.fake.pump.count = 0;
     f.run.PushButton3_Click();
     QCOMPARE(f.fake.pump.count, 4);
+}
+
+// A run of many files that are too short shows a warning per file: Escape on one of them is
+// the way out (the run stops after that file, as Escape on the window does), OK goes on.
+void tst_Run::escapeOnAWarningStopsTheRun_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QList<Answer>>("answers"); // of the warnings, in order; then OK
+    QTest::addColumn<int>("reached");           // files the run got to
+    QTest::addColumn<QString>("last");          // the run's closing message
+    const QList<Answer> ok{Answer::Ok};
+    QTest::newRow("OK on every warning") << "1" << QList<Answer>{} << 4 << "Done.";
+    QTest::newRow("Escape on the first")
+        << "1" << QList<Answer>{Answer::Escape} << 1 << "Stopped after 1 of 4 files.";
+    QTest::newRow("OK, then Escape")
+        << "1" << ok + QList<Answer>{Answer::Escape} << 2 << "Stopped after 2 of 4 files.";
+    QTest::newRow("Escape on the last file's")
+        << "1" << ok + ok + ok + QList<Answer>{Answer::Escape} << 4 << "Done.";
+    QTest::newRow("start past the end")
+        << "9" << QList<Answer>{Answer::Escape} << 1 << "Stopped after 1 of 4 files.";
+}
+
+void tst_Run::escapeOnAWarningStopsTheRun()
+{
+    QFETCH(QString, line);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(int, reached);
+    QFETCH(QString, last);
+    RunFixture f;
+    f.files.paths = files({"one", "two", "three", "four"});
+    f.options = tableOptions();
+    f.options.findByText = false;
+    f.options.line = line;
+    f.options.above = QStringLiteral("0");
+    f.options.below = QStringLiteral("1");
+    for (Answer answer : answers)
+        f.fake.dialogs.okAnswers << answer;
+    f.run.PushButton3_Click();
+    QCOMPARE(f.fake.pump.count, reached);
+    QCOMPARE(f.messages().size(), reached + 1); // a warning per file reached, then the close
+    QCOMPARE(f.messages().last(), last);
+    QCOMPARE(f.rows(), QStringList{}); // a run that warned adds no rows
+    QVERIFY(!f.run.isExtracting());
 }
 
 void tst_Run::stopCountsWithThousandsSeparators()

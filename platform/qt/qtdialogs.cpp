@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -58,7 +59,55 @@ void keepAddressesWhole(QMessageBox &box, const QString &shown)
         label->setMinimumWidth(widest);
 }
 
+// Notes on the box that Escape closed it, which the box itself reports as its OK button.
+class EscapeWatch : public QObject
+{
+public:
+    using QObject::QObject;
+    static constexpr const char *kEscaped = "corvaneEscaped";
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel))
+            watched->setProperty(kEscaped, true);
+        return false;
+    }
+};
+
+// Qt's dialog refuses a typed name of a missing file ("File not found"); this one takes it as
+// typed, as the command adds whatever the dialog returns. A typed folder still opens it.
+class OpenFilesDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        const bool folder = std::any_of(files.begin(), files.end(), [](const QString &file) {
+            return QFileInfo(file).isDir();
+        });
+        if (files.isEmpty() || folder)
+            QFileDialog::accept();
+        else
+            QDialog::accept();
+    }
+};
+
 } // namespace
+
+std::unique_ptr<QFileDialog> QtDialogs::makeOpenDialog(const QString &title, const QString &filter,
+                                                       QWidget *parent)
+{
+    auto dialog = std::make_unique<OpenFilesDialog>(parent, title, QString(), toQtFilter(filter));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    // A desktop's own dialog would refuse a missing name again.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    return dialog;
+}
 
 std::unique_ptr<QMessageBox> QtDialogs::makeMessageBox(const QString &text, const QString &title,
                                                        Buttons buttons, Icon icon, QWidget *parent)
@@ -75,9 +124,10 @@ std::unique_ptr<QMessageBox> QtDialogs::makeMessageBox(const QString &text, cons
 Answer QtDialogs::messageBox(const QString &text, const QString &title, Buttons buttons, Icon icon)
 {
     const std::unique_ptr<QMessageBox> box = makeMessageBox(text, title, buttons, icon, m_parent);
+    box->installEventFilter(new EscapeWatch(box.get()));
     const int result = box->exec();
     if (buttons == Buttons::Ok)
-        return Answer::Ok;
+        return box->property(EscapeWatch::kEscaped).toBool() ? Answer::Escape : Answer::Ok;
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
@@ -115,8 +165,10 @@ QString QtDialogs::openResult(const QStringList &files)
 
 QString QtDialogs::openFiles(const QString &title, const QString &filter)
 {
-    return openResult(
-        QFileDialog::getOpenFileNames(m_parent, title, QString(), toQtFilter(filter)));
+    const std::unique_ptr<QFileDialog> dialog = makeOpenDialog(title, filter, m_parent);
+    if (dialog->exec() != QDialog::Accepted)
+        return QString();
+    return openResult(dialog->selectedFiles());
 }
 
 QString QtDialogs::saveFile(const QString &title, const QString &filter)

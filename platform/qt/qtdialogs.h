@@ -3,6 +3,7 @@
 
 #include <memory>
 
+class QFileDialog;
 class QMessageBox;
 class QWidget;
 
@@ -29,6 +30,10 @@ public:
     // common folder, then each path below it. Names typed with a folder part ("sub/b.txt") or
     // picked from several folders keep that part, so folder and name give the file back.
     static QString openResult(const QStringList &files);
+    // The dialog openFiles shows, not yet shown: several files may be chosen, and a typed name
+    // of a file that does not exist is taken as typed (the run reports it).
+    static std::unique_ptr<QFileDialog> makeOpenDialog(const QString &title, const QString &filter,
+                                                       QWidget *parent);
     // The box messageBox shows, not yet shown.
     static std::unique_ptr<QMessageBox> makeMessageBox(const QString &text, const QString &title,
                                                        Buttons buttons, Icon icon, QWidget *parent);

@@ -56,8 +56,9 @@ wait_for() {
 visible_count() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 has_at_least() { [ "$(visible_count "$1")" -ge "$2" ]; }
 
+# start_corvane [PREFIX...]: starts the program (through the prefix command, if given).
 start_corvane() {
-  "$BUILD/corvane" >"$WORK/corvane.log" 2>&1 &
+  "$@" "$BUILD/corvane" >"$WORK/corvane.log" 2>&1 &
   CORVANE_PID=$!
   PIDS+=($CORVANE_PID)
   wait_for 30 has_at_least '^Corvane$' 1 || fail "no window titled Corvane"
@@ -84,12 +85,62 @@ answer_box() {
     fail "message box did not close"
 }
 
+# add_folder DIR: "Add All File(s) In Folder", taking the proposed extension, then DIR typed
+# into the folder browser.
+add_folder() {
+  click_twips $BTN_ADD_FOLDER
+  wait_for 30 has_at_least '^Corvane$' 2 || fail "no extension prompt"
+  sleep 0.3
+  xdotool key Return
+  wait_for 30 has_at_least '^Please select folder:$' 1 || fail "no folder browser"
+  sleep 0.5
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+  wait_for 30 bash -c "[ \$(xdotool search --onlyvisible --name '^Please select folder:\$' | wc -l) -eq 0 ]" \
+    || fail "the folder browser did not close"
+  sleep 1
+}
+
+# The boxes up besides the main window, one id a line.
+boxes() { xdotool search --onlyvisible --name '^Corvane$' 2>/dev/null | grep -vx "$MAIN" || true; }
+
+# new_box OLD: waits for a box other than the window OLD and prints its id.
+new_box() {
+  local box="" end=$((SECONDS + 60))
+  while [ $SECONDS -lt $end ]; do
+    box=$(boxes | grep -vx "$1" | head -n1)
+    [ -n "$box" ] && { echo "$box"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+# press_on WINDOW KEY: the key, pressed on that window.
+press_on() { xdotool windowfocus --sync "$1" 2>/dev/null || true; sleep 0.3; xdotool key "$2"; }
+
+# box_says WINDOW PATTERN: whether the window's text, read by OCR (scaled up, the 9-point text
+# reads reliably then), matches the extended regular expression; a few looks, as a box may need
+# a moment to paint. Prints what it read.
+box_says() {
+  local said=""
+  for _ in 1 2 3 4 5 6; do
+    import -window "$1" "$WORK/ocr.png" 2>/dev/null || true
+    convert "$WORK/ocr.png" -scale 300% -colorspace Gray "$WORK/ocr-big.png" 2>/dev/null || true
+    said=$(tesseract "$WORK/ocr-big.png" - 2>/dev/null | tr -s '[:space:]' ' ' || true)
+    grep -Eq "$2" <<<"$said" && { echo "$said"; return 0; }
+    sleep 0.3
+  done
+  echo "$said"
+  return 1
+}
+
 shot_main() { import -window "$MAIN" "$1"; }
 shot_root() { import -window root -crop 536x701+0+0 +repage "$1"; }
 
 # The buttons, from the window layout (left, top, width, height in twips).
 BTN_HELP="120 120 7800 405"
 BTN_ADD_FILES="120 2535 3840 405"
+BTN_ADD_FOLDER="4080 2535 3840 405"
 BTN_LOAD_SAMPLES="4080 3045 3840 405"
 BTN_START="120 6430 7800 405"
 BTN_SAVE_TEXT="120 9500 3840 405"

@@ -9,14 +9,17 @@ void ScriptedDialogs::record(const ShownBox &box)
         onShow(box);
 }
 
-QString ScriptedDialogs::nextText() { return texts.isEmpty() ? QString() : texts.dequeue(); }
+QString ScriptedDialogs::nextText()
+{
+    return texts.isEmpty() ? QString() : texts.dequeue();
+}
 
 Answer ScriptedDialogs::messageBox(const QString &text, const QString &title, Buttons buttons,
                                    Icon icon)
 {
     record({QStringLiteral("message"), text, title, buttons, icon, QString()});
     if (buttons == Buttons::Ok)
-        return Answer::Ok;
+        return okAnswers.isEmpty() ? Answer::Ok : okAnswers.dequeue();
     return answers.isEmpty() ? Answer::No : answers.dequeue();
 }
 

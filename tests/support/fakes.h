@@ -32,14 +32,14 @@ class ScriptedDialogs : public Dialogs
 {
 public:
     QList<ShownBox> shown;
-    QQueue<Answer> answers;
-    QQueue<QString> texts; // answers of input boxes, file dialogs and the folder browser
+    QQueue<Answer> answers;   // of the questions
+    QQueue<Answer> okAnswers; // of the OK boxes: Ok or Escape (Ok when none is left)
+    QQueue<QString> texts;    // answers of input boxes, file dialogs and the folder browser
     std::function<void(const ShownBox &)> onShow;
 
     Answer messageBox(const QString &text, const QString &title, Buttons buttons,
                       Icon icon) override;
-    QString inputBox(const QString &prompt, const QString &title,
-                     const QString &proposed) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &proposed) override;
     QString openFiles(const QString &title, const QString &filter) override;
     QString saveFile(const QString &title, const QString &filter) override;
     QString browseForFolder(const QString &title, const QString &startFolder) override;
