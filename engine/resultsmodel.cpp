@@ -1,5 +1,6 @@
 #include "engine/resultsmodel.h"
 
+#include "engine/shownrow.h"
 #include "platform/paths.h"
 #include "platform/steps.h"
 
@@ -114,7 +115,9 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const
     const Kind kind = kindAt(index.column() + 1);
     if (kind == Kind::Results)
         return TextListModel::data(createIndex(index.row(), 0), role);
-    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole)
+    if (role == Qt::AccessibleTextRole) // read as it is drawn
+        return shownText(cellText(index.row() + 1, index.column() + 1));
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     return cellText(index.row() + 1, index.column() + 1);
 }

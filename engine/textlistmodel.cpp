@@ -1,5 +1,6 @@
 #include "engine/textlistmodel.h"
 
+#include "engine/shownrow.h"
 #include "platform/steps.h"
 
 #include <algorithm>
@@ -132,8 +133,10 @@ QVariant TextListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= count() || index.column() != 0)
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole)
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
         return m_rows[size_t(index.row())];
+    if (role == Qt::AccessibleTextRole) // read as it is drawn
+        return shownText(m_rows[size_t(index.row())]);
     return {};
 }
 

@@ -2,6 +2,8 @@
 #include "engine/pathlist.h"
 #include "engine/textlistmodel.h"
 
+#include <functional>
+
 namespace corvane {
 
 // The file list: one column headed "Text File(s)", each entry the path of one source file.
@@ -14,12 +16,22 @@ public:
     int pathCount() const override { return count(); }
     QString pathAt(int i) const override { return text(i); }
 
+    // What a screen reader hears as an entry's description (1-based entry): the window gives
+    // each entry's outcome of the last run. None by default.
+    void setDescriptions(std::function<QString(int entry)> describe)
+    {
+        m_describe = std::move(describe);
+    }
+
     // Exact, case-sensitive membership.
     bool contains(const QString &path) const;
 
     // The view and a screen reader get each path as shownPath writes it: one line, every byte
-    // readable; text(i) stays the exact path.
+    // readable; text(i) stays the exact path. An entry's description is its outcome.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    std::function<QString(int)> m_describe;
 };
 
 // True when an entry of the list equals the text exactly.

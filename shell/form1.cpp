@@ -153,6 +153,10 @@ void Form1::buildLists()
     ListView2->viewport()->installEventFilter(this);
 
     m_run->setOutcomeSink(&m_outcomes);
+    // A screen reader hears what the hints and the tooltips of the entries show.
+    m_fileList.setDescriptions([this](int entry) { return m_outcomes.outcome(entry).text(); });
+    ListView1->setAccessibleDescription(kFileListTip);
+    ListView2->setAccessibleDescription(kResultsTip);
     m_menus = std::make_unique<ListMenus>(m_services, ListView1, m_fileList, m_outcomes, ListView2,
                                           m_results);
 }
@@ -190,6 +194,10 @@ void Form1::buildOptions()
                   twips(240, 270, 3375, 345));
     Text2 = place(new QLineEdit(QStringLiteral("Text2"), Frame4), QStringLiteral("Text2"),
                   twips(240, 270, 3375, 345));
+    // Inside a frame a box is read as the frame's caption, so both would be "Find What Option";
+    // each is named after its option.
+    Text10->setAccessibleName(Option1->text());
+    Text3->setAccessibleName(Option2->text());
     Check1 = place(new QCheckBox(QStringLiteral("Include 'Find What' in results"), Frame8),
                    QStringLiteral("Check1"), twips(240, 300, 2895, 225));
     // Buttons fill their background in the button colour; these three sit on the white frame.

@@ -130,6 +130,20 @@ void ListMenus::applyColumns(ResultColumns columns)
         header->resizeSection(0, twips(kFileColumnTwips));
     if (columns.line && !before.line)
         header->resizeSection(columns.file ? 1 : 0, twips(kLineColumnTwips));
+    selectWholeRows();
+}
+
+// A row selected before a column came is selected whole again: the new cell shows it too.
+void ListMenus::selectWholeRows()
+{
+    QItemSelectionModel *model = m_resultsView->selectionModel();
+    const int last = m_results.columnCount() - 1;
+    if (!model || !model->hasSelection() || last < 0)
+        return;
+    QItemSelection rows;
+    for (const QItemSelectionRange &range : model->selection())
+        rows.select(m_results.index(range.top(), 0), m_results.index(range.bottom(), last));
+    model->select(rows, QItemSelectionModel::ClearAndSelect);
 }
 
 void ListMenus::showFileNames(bool on)

@@ -52,6 +52,7 @@ private:
     void popUpAtCurrent(QMenu *menu, QTreeView *view);
     void prepareFileMenu();
     void applyColumns(ResultColumns columns);
+    void selectWholeRows();
     std::vector<int> selectedEntries() const;
 
     Services &m_services;

@@ -25,16 +25,6 @@ bool movesTheCurrentRow(int key)
 
 } // namespace
 
-QString shownText(const QString &text)
-{
-    if (text.size() <= kShownCharacters)
-        return text;
-    qsizetype cut = kShownCharacters;
-    if (text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut) + QChar(0x2026);
-}
-
 void RowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);

@@ -3,19 +3,14 @@
 // file list's drag-reorder scrolls by its own rule), so keyboard movement scrolls here: the
 // current row is always in sight after a key moved it. A focused list shows it: a frame in the
 // highlight colour in the plain look (the skin styles its own), and the current row marked.
-// Rows are drawn and measured from a bounded prefix, so a row of many megabytes paints as fast
-// as a short one; the model and every output keep the whole text.
+// Rows are drawn and measured from a bounded prefix (shownText), so a row of many megabytes
+// paints as fast as a short one; the model and every output keep the whole text.
+#include "engine/shownrow.h"
+
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
 namespace corvane {
-
-// How much of a row a list draws: enough for any path and far more than a screen shows.
-inline constexpr qsizetype kShownCharacters = 5000;
-
-// The text a list draws for a row: the text itself, or its first kShownCharacters characters
-// (never half a surrogate pair) followed by an ellipsis.
-QString shownText(const QString &text);
 
 class RowDelegate : public QStyledItemDelegate
 {

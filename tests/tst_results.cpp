@@ -1,6 +1,7 @@
 // The results list's model: the optional "File" and "Line" columns, their cells and headers,
 // rows appended while a column was off, and the texts given to screen readers.
 #include "engine/resultsmodel.h"
+#include "engine/shownrow.h"
 #include "output/listsource.h"
 
 #include <QAbstractItemModelTester>
@@ -98,6 +99,12 @@ void tst_Results::accessibleText()
     for (int c = 0; c < 3; ++c)
         QCOMPARE(m.index(0, c).data(Qt::AccessibleTextRole), m.index(0, c).data());
     QCOMPARE(m.index(0, 2).data(Qt::AccessibleTextRole).toString(), QStringLiteral("row text"));
+    // A long cell is read as it is drawn: its start and an ellipsis.
+    const QString longText(kShownCharacters * 3, u'z');
+    m.append({longText}, {RowOrigin{longText, 5}});
+    for (int c = 0; c < 3; c += 2)
+        QCOMPARE(m.index(1, c).data(Qt::AccessibleTextRole).toString(), shownText(longText));
+    QCOMPARE(m.index(1, 2).data().toString(), longText);
 }
 
 QTEST_GUILESS_MAIN(tst_Results)

@@ -3,6 +3,7 @@
 // entries (tooltip, select, remove, copy), keyboard reach, and what screen readers read.
 #include "shell/columnsettings.h"
 #include "shell/listmenus.h"
+#include "shell/listview.h"
 #include "support/window_fixture.h"
 
 #include <QAccessible>
@@ -85,6 +86,8 @@ private slots:
     void storedColumnsRestore_data();
     void storedColumnsRestore();
     void columnsShowInTheList();
+    void selectedRowStaysWholeWhenColumnsCome_data();
+    void selectedRowStaysWholeWhenColumnsCome();
     void outcomeTooltips();
     void selectAndRemoveCommands();
     void removeRefusedWhileBusy();
@@ -93,6 +96,8 @@ private slots:
     void keyboardOpensTheMenus();
     void acceleratorsTrigger();
     void screenReadersReadRows();
+    void screenReadersHearHintsOutcomesAndBoundedRows();
+    void findBoxesHaveTheirOptionsNames();
 };
 
 void tst_WindowMenus::cleanup()
@@ -198,6 +203,37 @@ void tst_WindowMenus::columnsShowInTheList()
     QCOMPARE(w.results().index(0, 1).data().toString(), QStringLiteral("1"));
     QCOMPARE(w.results().index(0, 2).data().toString(), QStringLiteral("one"));
     QCOMPARE(w.results().index(2, 0).data().toString(), QString()); // the closing row
+}
+
+void tst_WindowMenus::selectedRowStaysWholeWhenColumnsCome_data()
+{
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<bool>("line");
+    QTest::newRow("Line") << false << true;
+    QTest::newRow("File") << true << false;
+    QTest::newRow("both") << true << true;
+}
+
+// A row selected while only "Results" showed is highlighted in every cell once columns come.
+void tst_WindowMenus::selectedRowStaysWholeWhenColumnsCome()
+{
+    QFETCH(bool, file);
+    QFETCH(bool, line);
+    WindowFixture fx;
+    Form1 &w = fx.open();
+    w.results().append(std::vector<QString>{QStringLiteral("x"), QStringLiteral("y"), QString()});
+    w.ListView2->setCurrentIndex(w.results().index(1, 0));
+    if (file)
+        w.menus().showFileNames(true);
+    if (line)
+        w.menus().showLineNumbers(true);
+    QItemSelectionModel *selection = w.ListView2->selectionModel();
+    QCOMPARE(w.results().columnCount(), 1 + int(file) + int(line));
+    for (int column = 0; column < w.results().columnCount(); ++column) {
+        QVERIFY2(selection->isSelected(w.results().index(1, column)),
+                 qPrintable(QString::number(column)));
+        QVERIFY(!selection->isSelected(w.results().index(0, column)));
+    }
 }
 
 void tst_WindowMenus::outcomeTooltips()
@@ -339,6 +375,46 @@ void tst_WindowMenus::screenReadersReadRows()
     QCOMPARE(w.results().index(3, 1).data(Qt::AccessibleTextRole).toString(),
              QStringLiteral("needle"));
     QCOMPARE(w.fileList().index(0).data(Qt::AccessibleTextRole).toString(), o.hit);
+}
+
+// The lists' hints and each entry's outcome reach a screen reader as descriptions; a long row is
+// read as it is drawn, by its first characters, never its megabytes.
+void tst_WindowMenus::screenReadersHearHintsOutcomesAndBoundedRows()
+{
+    OutcomeWindow o;
+    Form1 &w = *o.w;
+    const QString longRow = QStringLiteral("a long row ") + QString(4 * 1024 * 1024, u'q');
+    w.results().append(std::vector<QString>{longRow});
+    QApplication::processEvents();
+    QAccessibleInterface *files = QAccessible::queryAccessibleInterface(w.ListView1);
+    QCOMPARE(files->text(QAccessible::Description), kFilesTip);
+    const QStringList outcomes{"hit at line 2", "no hit", "failed (", "no hit", "hit at line 2"};
+    for (int row = 0; row < 5; ++row) {
+        const QString heard =
+            files->tableInterface()->cellAt(row, 0)->text(QAccessible::Description);
+        QVERIFY2(heard.startsWith(outcomes[row]), qPrintable(heard));
+    }
+    w.fileList().append(QStringLiteral("added since")); // not searched: nothing to hear
+    QCOMPARE(files->tableInterface()->cellAt(5, 0)->text(QAccessible::Description), QString());
+    QAccessibleInterface *results = QAccessible::queryAccessibleInterface(w.ListView2);
+    QCOMPARE(results->text(QAccessible::Description),
+             QStringLiteral("Move | line to right and out of window to reveal full names."));
+    const int last = w.results().count() - 1;
+    const QString heard = results->tableInterface()->cellAt(last, 0)->text(QAccessible::Name);
+    QCOMPARE(heard, shownText(longRow));
+    QCOMPARE(heard.size(), kShownCharacters + 1);
+    QCOMPARE(w.results().text(last + 1).size(), longRow.size()); // the list keeps it whole
+}
+
+// Both boxes sit in the "Find What Option" frame; each is read by its own option's caption.
+void tst_WindowMenus::findBoxesHaveTheirOptionsNames()
+{
+    WindowFixture fx;
+    Form1 &w = fx.open();
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.Text10)->text(QAccessible::Name),
+             QStringLiteral("Find by text:"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.Text3)->text(QAccessible::Name),
+             QStringLiteral("Find by line number:"));
 }
 
 QTEST_MAIN(tst_WindowMenus)

@@ -5,6 +5,7 @@
 #include "platform/qt/qtwindowpointer.h"
 #include "support/window_fixture.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
@@ -123,8 +124,14 @@ void tst_WindowPointer::windowPointerOnWidgets()
     pointer.setWindow(&window);
     pointer.set(PointerHand);
     QCOMPARE(window.cursor().shape(), Qt::ArrowCursor); // no hand picture: the arrow
+    QCOMPARE(edit->cursor().shape(), Qt::ArrowCursor);  // over the text box too
     pointer.setHandCursor(toCursor(readCursorData(shipped(QStringLiteral("HAND-M.CUR")))));
     QCOMPARE(window.cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(edit->cursor().shape(), Qt::BitmapCursor); // after a button, over a text box
+    pointer.set(PointerDefault);
+    QCOMPARE(edit->cursor().shape(), Qt::IBeamCursor); // the window's default: its own again
+    pointer.set(PointerHand);
+    QCOMPARE(edit->cursor().shape(), Qt::BitmapCursor);
     pointer.set(PointerBusy);
     QVERIFY(pointer.isBusy());
     QCOMPARE(window.cursor().shape(), Qt::WaitCursor);
@@ -187,6 +194,11 @@ void tst_WindowPointer::progressBarKeepsFractionAndCaption()
     QCOMPARE(bar.caption(), QStringLiteral("Processing: 50% %p.txt"));
     progress.setValue(100);
     QCOMPARE(bar.value(), bar.maximum());
+    // A screen reader reads the caption whole, as the bar's name, at rest and during a run.
+    QCOMPARE(bar.accessibleName(), QStringLiteral("Processing: 50% %p.txt"));
+    progress.setText(kIdleProgressCaption);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&bar)->text(QAccessible::Name),
+             QStringLiteral("Progress Bar"));
 }
 
 void tst_WindowPointer::readsShippedPointers()

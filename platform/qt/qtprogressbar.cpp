@@ -11,6 +11,7 @@ CaptionProgressBar::CaptionProgressBar(QWidget *parent) : QProgressBar(parent)
     setValue(0);
     setTextVisible(true);
     setAlignment(Qt::AlignCenter);
+    setAccessibleName(m_caption);
 }
 
 QString CaptionProgressBar::text() const
@@ -22,7 +23,11 @@ QString CaptionProgressBar::text() const
 
 void CaptionProgressBar::setCaption(const QString &caption)
 {
+    if (caption == m_caption)
+        return;
     m_caption = caption;
+    // A screen reader reads the bar by its name: the whole caption, never the elided one.
+    setAccessibleName(caption);
     update();
 }
 
