@@ -20,6 +20,36 @@ QString sampleFolder(const Services &services)
 
 } // namespace
 
+QString JoinSampleList(const QStringList &paths)
+{
+    QStringList written;
+    for (const QString &path : paths)
+        written << QString(path).replace(QStringLiteral("|"), QStringLiteral("||"));
+    return written.join(u'|');
+}
+
+QStringList SplitSampleList(const QString &text)
+{
+    QStringList paths;
+    QString path;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] != u'|') {
+            path += text[i++];
+            continue;
+        }
+        qsizetype bars = 0;
+        while (i < text.size() && text[i] == u'|')
+            ++bars, ++i;
+        path += QString(bars / 2, u'|'); // a path never starts with a bar: its own come first
+        if (bars % 2) {
+            paths << path;
+            path.clear();
+        }
+    }
+    paths << path;
+    return paths;
+}
+
 void RecordSampleList(Services &services)
 {
     const QString folder = sampleFolder(services);
@@ -27,7 +57,7 @@ void RecordSampleList(Services &services)
     for (const QString &name : ListFilesInFolder(folder, QStringLiteral("*.*")))
         paths << folder + kSep + name;
     services.settings.write(QStringLiteral("Snapshot"),
-                            ScrambleText(paths.join(u'|'), kSampleKey, services.pump));
+                            ScrambleText(JoinSampleList(paths), kSampleKey, services.pump));
 }
 
 void LoadSampleFiles(Services &services, TextListModel &list)
@@ -35,7 +65,7 @@ void LoadSampleFiles(Services &services, TextListModel &list)
     const QString stored = services.settings.read(QStringLiteral("Snapshot"), QString());
     const QString text = UnscrambleText(stored, kSampleKey, services.pump);
     if (!text.isEmpty()) {
-        for (const QString &path : text.split(u'|')) {
+        for (const QString &path : SplitSampleList(text)) {
             if (FileExistsByDate(path) && !ListViewContains(list, path))
                 list.append(path);
         }

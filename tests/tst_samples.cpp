@@ -63,6 +63,9 @@ private slots:
     void loadTwiceAddsOnceAndAsksEachTime();
     void answerYesOpensTheFolder();
     void programFolderOutsideTheCodePage();
+    void sampleListKeepsBars_data();
+    void sampleListKeepsBars();
+    void namesWithBarsAreOffered();
     void snapshotSurvivesTheSettingsFile();
     void failureInLoadingIsReported();
     void shippedSamplesShowRowsAtOnce();
@@ -207,6 +210,38 @@ void tst_Samples::programFolderOutsideTheCodePage()
     QCOMPARE(rows(list),
              (QStringList{program.sample("a.txt"), program.sample("\u00e9t\u00e9 \u20ac.txt"),
                           program.sample("\u65e5\u8a18.txt")}));
+}
+
+void tst_Samples::sampleListKeepsBars_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("no bar: as stored before")
+        << QStringList{"/p/a.txt", "/p/b.txt"} << "/p/a.txt|/p/b.txt";
+    QTest::newRow("one path") << QStringList{"/p/a.txt"} << "/p/a.txt";
+    QTest::newRow("bar inside") << QStringList{"/p/a|b.txt", "/p/c"} << "/p/a||b.txt|/p/c";
+    QTest::newRow("bar at the end") << QStringList{"/p/a|", "/p/b|"} << "/p/a|||/p/b||";
+    QTest::newRow("bars only in a name") << QStringList{"/p/||", "/q|/|"} << "/p/|||||/q||/||";
+    QTest::newRow("bar after the slash") << QStringList{"/p/|a", "/x"} << "/p/||a|/x";
+}
+
+// A '|' inside a sample's path survives the stored list; lists stored before read the same.
+void tst_Samples::sampleListKeepsBars()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(QString, stored);
+    QCOMPARE(JoinSampleList(paths), stored);
+    QCOMPARE(SplitSampleList(stored), paths);
+}
+
+void tst_Samples::namesWithBarsAreOffered()
+{
+    ProgramFolder program({"a|b.txt", "c.txt", "end|"}, "pro|gram");
+    RecordSampleList(program.fake.services);
+    FileListModel list;
+    LoadSampleFiles(program.fake.services, list);
+    QCOMPARE(rows(list), (QStringList{program.sample("a|b.txt"), program.sample("c.txt"),
+                                      program.sample("end|")}));
 }
 
 void tst_Samples::snapshotSurvivesTheSettingsFile()

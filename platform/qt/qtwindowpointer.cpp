@@ -5,18 +5,20 @@
 
 namespace corvane {
 
-// While busy, every control of the window shows the wait cursor. A control that had a pointer
-// of its own keeps it for later; one that sets a pointer while busy (the file list picking an
-// entry for dragging, or releasing it) has that pointer kept for later too, and the wait cursor
-// stays.
+// While busy or showing the hand, every control of the window shows that pointer, as the window
+// pointer shows over the window and its controls. A control that had a pointer of its own (a
+// text box's I-beam) keeps it for later; one that sets a pointer meanwhile (the file list
+// picking an entry for dragging, or releasing it) has that pointer kept for later too, and the
+// window's pointer stays.
 class QtWindowPointer::CursorGuard : public QObject
 {
 public:
-    void cover(QWidget *window)
+    void cover(QWidget *window, const QCursor &cursor)
     {
         if (m_covering)
             return;
         m_covering = true;
+        m_cursor = cursor;
         const QList<QWidget *> controls = window->findChildren<QWidget *>();
         for (QWidget *control : controls) {
             control->installEventFilter(this);
@@ -83,11 +85,12 @@ private:
     {
         keep(control, control->cursor());
         m_ours = true;
-        control->setCursor(Qt::WaitCursor);
+        control->setCursor(m_cursor);
         m_ours = false;
     }
 
     bool m_covering = false;
+    QCursor m_cursor;
     bool m_ours = false; // the cursor changes made here are not the controls' own
     QList<Kept> m_kept;
     QList<QPointer<QWidget>> m_watched;
@@ -110,6 +113,8 @@ void QtWindowPointer::setWindow(QWidget *window)
 void QtWindowPointer::setHandCursor(const QCursor &hand)
 {
     m_hand = hand;
+    if (m_value == PointerHand)
+        uncover(); // covered with the arrow that stood in for the hand
     show();
 }
 
@@ -123,15 +128,14 @@ void QtWindowPointer::show()
 {
     if (!m_window)
         return;
-    if (m_value != PointerBusy)
+    if (m_value != m_covered)
         uncover();
     switch (m_value) {
     case PointerBusy:
-        m_window->setCursor(Qt::WaitCursor);
-        cover();
+        cover(QCursor(Qt::WaitCursor));
         break;
     case PointerHand:
-        m_window->setCursor(m_hand ? *m_hand : QCursor(Qt::ArrowCursor));
+        cover(m_hand ? *m_hand : QCursor(Qt::ArrowCursor));
         break;
     case 1:
         m_window->setCursor(Qt::ArrowCursor);
@@ -142,14 +146,17 @@ void QtWindowPointer::show()
     }
 }
 
-void QtWindowPointer::cover()
+void QtWindowPointer::cover(const QCursor &cursor)
 {
-    m_guard->cover(m_window);
+    m_window->setCursor(cursor);
+    m_guard->cover(m_window, cursor);
+    m_covered = m_value;
 }
 
 void QtWindowPointer::uncover()
 {
     m_guard->uncover();
+    m_covered = PointerDefault;
 }
 
 } // namespace corvane
