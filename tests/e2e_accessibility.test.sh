@@ -13,13 +13,18 @@ fi
 source "$(dirname "$0")/e2e/lib.sh"
 
 need_tools Xvfb xdotool python3
-python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing (scripts/install-deps.sh test)"
+# The system's Python, which the Debian package serves (another python3 may come first on PATH).
+SYSTEM_PYTHON=/usr/bin/python3
+"$SYSTEM_PYTHON" -c 'import pyatspi' 2>/dev/null ||
+  fail "python3-pyatspi is missing (scripts/install-deps.sh test)"
 start_x
 private_home
 # The accessibility bus is started on demand by the session bus: in this home and display.
 dbus-update-activation-environment DISPLAY HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_CACHE_HOME
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
-READ=(python3 "$SRC/tests/support/atspi_read.py")
+READ=("$SYSTEM_PYTHON" "$SRC/tests/support/atspi_read.py")
+# The accessibility bus up before the program starts, so it registers at once.
+"$SYSTEM_PYTHON" -c 'import pyatspi; pyatspi.Registry.getDesktop(0)' || fail "no accessibility bus"
 
 DATA="$WORK/files"
 mkdir -p "$DATA"
@@ -27,17 +32,7 @@ echo 'the only line' >"$DATA/a-short.txt"
 python3 -c 'import sys; sys.stdout.write("needle " + "q" * 1000000 + "\n")' >"$DATA/b-long.txt"
 
 # By line number 5 first (the short file warns and holds the run); the text is ready for later.
-mkdir -p "$XDG_CONFIG_HOME/Quillory"
-cat >"$XDG_CONFIG_HOME/Quillory/Corvane.ini" <<INI
-[Corvane]
-Option1=False
-Option2=True
-Text3=5
-Text1=0
-Text2=0
-Text10=needle
-Extension=txt
-INI
+preset_settings Option1=False Option2=True Text3=5 Text1=0 Text2=0 Text10=needle Extension=txt
 
 start_corvane
 add_folder "$DATA"

@@ -20,20 +20,11 @@ import os, sys
 folder, count = sys.argv[1], int(sys.argv[2])
 for n in range(count):
     with open(os.path.join(folder, 'f%05d.txt' % n), 'w') as f:
-        f.write('the only line\n')
+        f.write('the only line')  # one line: no line break after it
 PY
 
-# Find by line number 5, nothing above or below: every file is too short for it.
-mkdir -p "$XDG_CONFIG_HOME/Quillory"
-cat >"$XDG_CONFIG_HOME/Quillory/Corvane.ini" <<INI
-[Corvane]
-Option1=False
-Option2=True
-Text3=5
-Text1=0
-Text2=0
-Extension=txt
-INI
+# Find by line number 1 and one line below it: every file is too short for that one warning.
+preset_settings Option1=False Option2=True Text3=1 Text1=0 Text2=1 Extension=txt
 
 start_corvane
 

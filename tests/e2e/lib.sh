@@ -43,6 +43,12 @@ private_home() {
   unset QT_QPA_PLATFORM
 }
 
+# preset_settings KEY=VALUE...: the settings file the program finds at its start.
+preset_settings() {
+  mkdir -p "$XDG_CONFIG_HOME/Quillory"
+  { echo '[Corvane]'; printf '%s\n' "$@"; } >"$XDG_CONFIG_HOME/Quillory/Corvane.ini"
+}
+
 # wait_for SECONDS COMMAND...: polls until the command succeeds.
 wait_for() {
   local secs=$1; shift

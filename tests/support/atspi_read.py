@@ -27,8 +27,9 @@ def main_window(deadline=30.0):
             if app is None:
                 continue
             for frame in app:
+                # The window, not one of its boxes (alerts and dialogs of the same title).
                 if frame is not None and frame.name == 'Corvane' and \
-                        frame.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW):
+                        frame.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
                     return frame
         time.sleep(0.3)
     raise SystemExit('no window named Corvane on the accessibility bus')
