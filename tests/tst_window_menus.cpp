@@ -385,6 +385,7 @@ void tst_WindowMenus::screenReadersHearHintsOutcomesAndBoundedRows()
     Form1 &w = *o.w;
     const QString longRow = QStringLiteral("a long row ") + QString(4 * 1024 * 1024, u'q');
     w.results().append(std::vector<QString>{longRow});
+    w.fileList().append(QStringLiteral("added since")); // not searched: nothing to hear
     QApplication::processEvents();
     QAccessibleInterface *files = QAccessible::queryAccessibleInterface(w.ListView1);
     QCOMPARE(files->text(QAccessible::Description), kFilesTip);
@@ -394,8 +395,9 @@ void tst_WindowMenus::screenReadersHearHintsOutcomesAndBoundedRows()
             files->tableInterface()->cellAt(row, 0)->text(QAccessible::Description);
         QVERIFY2(heard.startsWith(outcomes[row]), qPrintable(heard));
     }
-    w.fileList().append(QStringLiteral("added since")); // not searched: nothing to hear
-    QCOMPARE(files->tableInterface()->cellAt(5, 0)->text(QAccessible::Description), QString());
+    QAccessibleInterface *added = files->tableInterface()->cellAt(5, 0);
+    QVERIFY(added);
+    QCOMPARE(added->text(QAccessible::Description), QString());
     QAccessibleInterface *results = QAccessible::queryAccessibleInterface(w.ListView2);
     QCOMPARE(results->text(QAccessible::Description),
              QStringLiteral("Move | line to right and out of window to reveal full names."));
