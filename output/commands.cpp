@@ -4,6 +4,7 @@
 #include "output/clipboardtext.h"
 #include "output/listsource.h"
 #include "output/spreadsheet.h"
+#include "output/tablewriters.h"
 #include "platform/paths.h"
 #include "platform/steps.h"
 
@@ -27,6 +28,11 @@ const QString kClipboardLocked =
 
 void PushButton2_Click(Services &services, const ResultsModel &results)
 {
+    PushButton2_Click(services, ResultsListSource(results));
+}
+
+void PushButton2_Click(Services &services, const ListSource &list)
+{
     StepRunner steps = formSteps(services, "PushButton2_Click");
     QString path;
     steps.step(114, [&] {
@@ -45,8 +51,8 @@ void PushButton2_Click(Services &services, const ResultsModel &results)
     services.pointer.set(PointerBusy);
     bool written = false;
     steps.step(130, [&] {
-        written = SaveListviewProperlySpaced(ResultsListSource(results), path, &services.progress,
-                                             services.pump, services.dialogs);
+        written = SaveListviewProperlySpaced(list, path, &services.progress, services.pump,
+                                             services.dialogs);
     });
     services.pointer.set(PointerDefault);
     if (written)
@@ -55,13 +61,24 @@ void PushButton2_Click(Services &services, const ResultsModel &results)
 
 void PushButton18_Click(Services &services, const ResultsModel &results)
 {
+    PushButton18_Click(services, ResultsListSource(results), ClipboardForm::Aligned);
+}
+
+void PushButton18_Click(Services &services, const ListSource &list, ClipboardForm form)
+{
     StepRunner steps = formSteps(services, "PushButton18_Click");
     services.progress.setText(QStringLiteral("Copying text to clipboard.. please wait.."));
     services.pointer.set(PointerBusy);
     bool placed = false;
     const bool built = steps.step(110, [&] {
-        placed =
-            CopyListviewToClipboard(ResultsListSource(results), services.pump, services.clipboard);
+        if (form == ClipboardForm::Aligned)
+            placed = CopyListviewToClipboard(list, services.pump, services.clipboard);
+        else if (list.rowCount() == 0)
+            placed = true; // as for the line rows: an empty list leaves the clipboard alone
+        else {
+            ClearClipboard(services.clipboard);
+            placed = SetClipboardText(services.clipboard, tableClipboardText(list));
+        }
     });
     // A copy that failed was reported already, or is said now; never claimed as done.
     if (built)
@@ -72,6 +89,11 @@ void PushButton18_Click(Services &services, const ResultsModel &results)
 
 void PushButton12_Click(Services &services, const ResultsModel &results)
 {
+    PushButton12_Click(services, ResultsListSource(results));
+}
+
+void PushButton12_Click(Services &services, const ListSource &list)
+{
     StepRunner steps = formSteps(services, "PushButton12_Click");
     bool installed = false;
     steps.step(100, [&] { installed = SaveResultsAsExcelFileIsExcelInstalled(services); });
@@ -79,10 +101,10 @@ void PushButton12_Click(Services &services, const ResultsModel &results)
         services.message(kNoSpreadsheetForFeature);
         return;
     }
-    if (results.count() == 0)
+    if (list.rowCount() == 0)
         return;
     services.pointer.set(PointerBusy);
-    showListAsWorkbook(ResultsListSource(results), services, steps);
+    showListAsWorkbook(list, services, steps);
     services.pointer.set(PointerDefault);
 }
 

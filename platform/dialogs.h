@@ -2,6 +2,7 @@
 // The dialogs seam: every message box, input box, file dialog and folder browser of the
 // program goes through this interface, so tests can script the answers.
 #include <QString>
+#include <optional>
 #include <stdexcept>
 
 namespace corvane {
@@ -18,6 +19,17 @@ class FileDialogBufferTooSmall : public std::runtime_error
 {
 public:
     FileDialogBufferTooSmall() : std::runtime_error("file dialog result buffer too small") {}
+};
+
+// What the results list's "Table Layout..." dialog holds.
+struct TableLayoutChoice
+{
+    bool perFile = false;   // "One row per file"
+    QString moreFinds;      // "More find texts": one a line
+    bool value = false;     // "Value after the find text"
+    bool lineStart = false; // "Find texts start the line"
+
+    bool operator==(const TableLayoutChoice &) const = default;
 };
 
 class Dialogs
@@ -38,6 +50,16 @@ public:
     virtual QString saveFile(const QString &title, const QString &filter) = 0;
     // The chosen folder, or the empty text on cancel.
     virtual QString browseForFolder(const QString &title, const QString &startFolder) = 0;
+    // The "Table Layout..." dialog, showing `current`, its value box greyed out when the find
+    // mode is by line number. The choices made, or nothing when the user cancels. A seam
+    // without the window has no such dialog.
+    virtual std::optional<TableLayoutChoice> tableLayout(const TableLayoutChoice &current,
+                                                         bool byLineNumber)
+    {
+        (void)current;
+        (void)byLineNumber;
+        return std::nullopt;
+    }
 };
 
 } // namespace corvane

@@ -6,11 +6,14 @@
 #include "shell/appshell.h"
 #include "shell/listmenus.h"
 #include "shell/listview.h"
+#include "shell/tablelayout.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeView>
@@ -83,6 +86,7 @@ Form1::Form1(Services &services, QWidget *parent) : QWidget(parent), m_services(
     buildControls();
     buildLists();
     buildOptions();
+    buildLayout();
     wireCommands();
     wireOptions();
     setTabOrder();
@@ -159,6 +163,15 @@ void Form1::buildLists()
     ListView2->setAccessibleDescription(kResultsTip);
     m_menus = std::make_unique<ListMenus>(m_services, ListView1, m_fileList, m_outcomes, ListView2,
                                           m_results);
+}
+
+void Form1::buildLayout()
+{
+    m_layout = std::make_unique<ResultsLayout>(m_services, *m_run, m_results, ListView2, Text10);
+    QAction *table = m_menus->resultsMenu()->addAction(QStringLiteral("&Table Layout..."));
+    table->setObjectName(QStringLiteral("TableLayoutAction"));
+    connect(table, &QAction::triggered, this,
+            [this] { m_layout->TableLayout_Click(Option2->isChecked()); });
 }
 
 void Form1::buildOptions()

@@ -27,6 +27,7 @@ namespace corvane {
 
 class CaptionProgressBar;
 class ListMenus;
+class ResultsLayout;
 
 class Form1 : public QWidget, public OptionControls
 {
@@ -46,6 +47,7 @@ public:
     ResultsModel &results() { return m_results; }
     EntryOutcomes &outcomes() { return m_outcomes; }
     ListMenus &menus() { return *m_menus; }
+    ResultsLayout &layout() { return *m_layout; }
     ExtractionRun &run() { return *m_run; }
     const std::optional<QCursor> &handCursor() const { return m_hand; }
     const ListReorder &reorder() const { return m_reorder; }
@@ -115,6 +117,7 @@ private:
     void buildControls();
     void buildLists();
     void buildOptions();
+    void buildLayout();
     void wireCommands();
     void wireOptions();
     void setTabOrder();
@@ -143,6 +146,7 @@ private:
     EntryOutcomes m_outcomes{m_fileList};
     std::unique_ptr<ExtractionRun> m_run;
     std::unique_ptr<ListMenus> m_menus;
+    std::unique_ptr<ResultsLayout> m_layout;
     ListReorder m_reorder{m_fileList};
     ScanStop m_scanStop;
     std::optional<QCursor> m_hand;

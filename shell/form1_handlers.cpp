@@ -6,8 +6,10 @@
 #include "platform/qt/cursorfile.h"
 #include "shell/appshell.h"
 #include "shell/form1.h"
+
 #include "shell/listmenus.h"
 #include "shell/samples.h"
+#include "shell/tablelayout.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -49,15 +51,19 @@ void Form1::wireCommands()
         connect(button, &QPushButton::clicked, this, std::move(handler));
     };
     on(PushButton1, [this] { corvane::PushButton1_Click(m_services, m_fileList, &m_scanStop); });
-    on(PushButton2, [this] { corvane::PushButton2_Click(m_services, m_results); });
+    on(PushButton2, [this] { corvane::PushButton2_Click(m_services, m_layout->source()); });
     on(PushButton3, [this] { m_run->PushButton3_Click(); });
     on(PushButton4, [this] { PushButton4_Click(); });
     on(PushButton6, [this] { corvane::PushButton6_Click(m_services, m_fileList); });
     on(PushButton7, [this] { PushButton7_Click(); });
     on(PushButton8, [this] { corvane::PushButton8_Click(m_services, m_fileList, *this); });
     on(PushButton9, [this] { PushButton9_Click(); });
-    on(PushButton12, [this] { corvane::PushButton12_Click(m_services, m_results); });
-    on(PushButton18, [this] { corvane::PushButton18_Click(m_services, m_results); });
+    on(PushButton12, [this] { corvane::PushButton12_Click(m_services, m_layout->source()); });
+    on(PushButton18, [this] {
+        corvane::PushButton18_Click(m_services, m_layout->source(),
+                                    m_layout->perFile() ? ClipboardForm::Table
+                                                        : ClipboardForm::Aligned);
+    });
 }
 
 void Form1::PushButton4_Click()
@@ -78,7 +84,7 @@ void Form1::PushButton7_Click()
 void Form1::PushButton9_Click()
 {
     StepRunner steps(m_services.dialogs, here("PushButton9_Click"));
-    steps.step(100, [this] { m_results.clear(); });
+    steps.step(100, [this] { m_layout->clear(); });
 }
 
 // The option controls: every change is stored at once, also changes made by the program.

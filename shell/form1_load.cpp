@@ -4,9 +4,11 @@
 #include "platform/qt/cursorfile.h"
 #include "shell/appshell.h"
 #include "shell/form1.h"
+
 #include "shell/listmenus.h"
 #include "shell/samples.h"
 #include "shell/skin.h"
+#include "shell/tablelayout.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -52,6 +54,7 @@ void Form1::Form_Load()
     steps.step(138, [this] { ListView2->header()->resizeSection(0, twips(kColumnTwips)); });
     restoreOptions(steps);
     m_menus->restoreColumns();
+    m_layout->restore();
 }
 
 // The sample list is recorded while the stored one reads empty.

@@ -1,11 +1,16 @@
 #include "platform/qt/qtdialogs.h"
 
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
 
@@ -187,6 +192,39 @@ QString QtDialogs::browseForFolder(const QString &title, const QString &startFol
 {
     return QFileDialog::getExistingDirectory(m_parent, title, startFolder,
                                              QFileDialog::ShowDirsOnly);
+}
+
+std::optional<TableLayoutChoice> QtDialogs::tableLayout(const TableLayoutChoice &current,
+                                                        bool byLineNumber)
+{
+    QDialog dialog(m_parent);
+    dialog.setWindowTitle(QStringLiteral("Table Layout"));
+    auto *form = new QFormLayout(&dialog);
+    auto *perFile = new QCheckBox(QStringLiteral("&One row per file"), &dialog);
+    perFile->setChecked(current.perFile);
+    auto *finds = new QPlainTextEdit(current.moreFinds, &dialog);
+    finds->setTabChangesFocus(true);
+    finds->setAccessibleName(QStringLiteral("More find texts"));
+    auto *findsLabel = new QLabel(QStringLiteral("&More find texts (one a line):"), &dialog);
+    findsLabel->setBuddy(finds);
+    auto *value = new QCheckBox(QStringLiteral("&Value after the find text"), &dialog);
+    value->setChecked(current.value);
+    value->setEnabled(!byLineNumber); // a line number has no find text to follow
+    auto *lineStart = new QCheckBox(QStringLiteral("Find texts &start the line"), &dialog);
+    lineStart->setChecked(current.lineStart);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(perFile);
+    form->addRow(findsLabel);
+    form->addRow(finds);
+    form->addRow(value);
+    form->addRow(lineStart);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return TableLayoutChoice{perFile->isChecked(), finds->toPlainText(),
+                             value->isChecked() && !byLineNumber, lineStart->isChecked()};
 }
 
 } // namespace corvane

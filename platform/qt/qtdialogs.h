@@ -22,6 +22,8 @@ public:
     QString openFiles(const QString &title, const QString &filter) override;
     QString saveFile(const QString &title, const QString &filter) override;
     QString browseForFolder(const QString &title, const QString &startFolder) override;
+    std::optional<TableLayoutChoice> tableLayout(const TableLayoutChoice &current,
+                                                 bool byLineNumber) override;
 
     // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|" as a Qt name filter list. "*.*" stands
     // for every name, also one without a dot, as it does in the program's own listing.

@@ -48,6 +48,16 @@ QString ScriptedDialogs::browseForFolder(const QString &title, const QString &st
     return nextText();
 }
 
+std::optional<TableLayoutChoice> ScriptedDialogs::tableLayout(const TableLayoutChoice &,
+                                                              bool byLineNumber)
+{
+    record({QStringLiteral("layout"), QString(), QString(), Buttons::Ok, Icon::None,
+            byLineNumber ? QStringLiteral("greyed") : QString()});
+    if (layouts.isEmpty())
+        return std::nullopt;
+    return layouts.dequeue();
+}
+
 QStringList ScriptedDialogs::messages() const
 {
     QStringList out;

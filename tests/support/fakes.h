@@ -43,6 +43,11 @@ public:
     QString openFiles(const QString &title, const QString &filter) override;
     QString saveFile(const QString &title, const QString &filter) override;
     QString browseForFolder(const QString &title, const QString &startFolder) override;
+    // The table layout dialog's answers; an empty queue cancels. Recorded as "layout", with
+    // "greyed" in extra when the value box was greyed out.
+    QQueue<TableLayoutChoice> layouts;
+    std::optional<TableLayoutChoice> tableLayout(const TableLayoutChoice &current,
+                                                 bool byLineNumber) override;
 
     // The texts of the message boxes, in order.
     QStringList messages() const;

@@ -7,7 +7,8 @@
 
 namespace corvane::test {
 
-inline QList<QStringList> parseCsv(const QString &text)
+// `separator`: a comma, or a TAB for text pasted from the clipboard.
+inline QList<QStringList> parseCsv(const QString &text, QChar separator = u',')
 {
     QList<QStringList> records;
     QStringList record;
@@ -24,7 +25,7 @@ inline QList<QStringList> parseCsv(const QString &text)
                 field += c;
         } else if (c == u'"') {
             quoted = true;
-        } else if (c == u',') {
+        } else if (c == separator) {
             record << field;
             field.clear();
         } else if (c == u'\n') {
