@@ -1,6 +1,7 @@
 #include "engine/filetable.h"
 
 #include "engine/perfileextraction.h"
+#include "platform/paths.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -130,7 +131,8 @@ std::vector<ColumnKey> tableColumns(const TableOptions &options)
 
 std::vector<QString> tableCells(const TableOptions &options, const FileRow &row)
 {
-    std::vector<QString> cells{row.path, row.outcome};
+    // The path as every list and output shows it: one line, a byte that is not UTF-8 readable.
+    std::vector<QString> cells{shownPath(row.path), row.outcome};
     const size_t groups = std::max<size_t>(options.finds.size(), 1);
     for (size_t g = 0; g < groups; ++g) {
         const TextHit none;
