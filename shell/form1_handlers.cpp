@@ -237,9 +237,13 @@ bool Form1::listView1Event(QEvent *event)
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
+        // A drop that names no file here is refused, so the source does not take it as done.
+        if (!drop->mimeData() || !ListView1_OLEDragOver(*drop->mimeData())) {
+            drop->ignore();
+            return true;
+        }
         drop->acceptProposedAction();
-        if (drop->mimeData())
-            ListView1_OLEDragDrop(m_services, m_fileList, *drop->mimeData());
+        ListView1_OLEDragDrop(m_services, m_fileList, *drop->mimeData());
         return true;
     }
     default:

@@ -31,6 +31,8 @@ private slots:
     void dropSkipsLinksThatNameNoFile();
     void dropTakesOnlyFullPathsAndDragOverAgrees_data();
     void dropTakesOnlyFullPathsAndDragOverAgrees();
+    void dropTakesLinksOfThisMachineOnly_data();
+    void dropTakesLinksOfThisMachineOnly();
 };
 
 void tst_Drop::dragOver_data()
@@ -180,6 +182,41 @@ void tst_Drop::dropTakesOnlyFullPathsAndDragOverAgrees()
     ListView1_OLEDragDrop(fake.services, list, data);
     QCOMPARE(tree.relative(QStringList(list.rows().begin(), list.rows().end())),
              QStringList{"a.txt"});
+}
+
+void tst_Drop::dropTakesLinksOfThisMachineOnly_data()
+{
+    // One link a row, %1 the tree's folder as a path; the entry it gives (relative to the tree),
+    // or nothing when the link names no file here.
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("empty host") << "file://%1/a.txt" << QStringList{"a.txt"};
+    QTest::newRow("localhost") << "file://localhost%1/a.txt" << QStringList{"a.txt"};
+    QTest::newRow("localhost in capitals") << "file://LocalHost%1/a.txt" << QStringList{"a.txt"};
+    QTest::newRow("this machine's name")
+        << "file://" + QSysInfo::machineHostName() + "%1/a.txt" << QStringList{"a.txt"};
+    QTest::newRow("localhost, a folder") << "file://localhost%1/A" << QStringList{"A/a.txt"};
+    QTest::newRow("another machine") << "file://otherhost.example%1/a.txt" << QStringList{};
+    // A folder name taken for a host must not turn into the path of another file here.
+    QTest::newRow("a host that looks like a folder") << "file:/%1/a.txt" << QStringList{};
+}
+
+void tst_Drop::dropTakesLinksOfThisMachineOnly()
+{
+    QFETCH(QString, uri);
+    QFETCH(QStringList, entries);
+    FileTree tree;
+    tree.files({"a.txt", "A/a.txt"});
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), uri.arg(tree.root()).toUtf8() + "\r\n");
+    // A drop left with nothing is refused as it comes over the list.
+    QCOMPARE(ListView1_OLEDragOver(data), !entries.isEmpty());
+    test::FakeServices fake;
+    FileListModel list;
+    ListView1_OLEDragDrop(fake.services, list, data);
+    QCOMPARE(tree.relative(QStringList(list.rows().begin(), list.rows().end())), entries);
+    for (const QString &row : list.rows())
+        QVERIFY(row.startsWith(tree.root() + QLatin1Char('/')));
 }
 
 QTEST_GUILESS_MAIN(tst_Drop)

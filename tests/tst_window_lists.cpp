@@ -56,6 +56,7 @@ private slots:
     void movesWithNoButtonHeldNeverReorder();
     void dropAddsFiles();
     void anyFileNameIsListedAndShownOneLine();
+    void dropTakesLinksOfThisMachineOnly();
     void tooltipsOverRows();
 };
 
@@ -358,6 +359,30 @@ void tst_WindowLists::anyFileNameIsListedAndShownOneLine()
     const QAbstractItemModel *shown = w.ListView1->model();
     QCOMPARE(shown->data(shown->index(1, 0)).toString(), folder + QStringLiteral("b\\nc.txt"));
     QCOMPARE(shown->data(shown->index(2, 0)).toString(), folder + QStringLiteral("lat\\xE9.txt"));
+}
+
+void tst_WindowLists::dropTakesLinksOfThisMachineOnly()
+{
+    WindowFixture fx;
+    fx.writeProgramFile(QStringLiteral("d/one.txt"), "1");
+    Form1 &w = fx.open();
+    const QString path = fx.programDir() + QStringLiteral("/d/one.txt");
+    QWidget *viewport = w.ListView1->viewport();
+    const auto drag = [&](const QByteArray &uris, bool accepted) {
+        QMimeData data;
+        data.setData(QStringLiteral("text/uri-list"), uris);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        QCOMPARE(drop.isAccepted(), accepted);
+    };
+    const QByteArray encoded = QUrl::fromLocalFile(path).path(QUrl::FullyEncoded).toUtf8();
+    drag("file://localhost" + encoded + "\r\nfile://otherhost" + encoded + "\r\n", true);
+    QCOMPARE(texts(w.fileList()), QStringList{path});
+    drag("file://otherhost" + encoded + "\r\n", false);
+    QCOMPARE(texts(w.fileList()), QStringList{path});
 }
 
 void tst_WindowLists::tooltipsOverRows()
