@@ -117,7 +117,8 @@ void checkCellText(const QString &text, bool removeEquals)
     require(size.xml == sheet.size(), "the XML size is not what the sheet holds");
 }
 
-// Rows of the sheet that get at least one cell: the header row and checked rows with text.
+// Rows of the sheet that get at least one cell: the header row and checked rows with text left
+// once a later column's "=" is removed (a cell of nothing but "=" gets no cell).
 qint64 rowsWithCells(const ListSource &list)
 {
     qint64 rows = 0;
@@ -125,8 +126,10 @@ qint64 rowsWithCells(const ListSource &list)
         if (r > 0 && !list.isChecked(r))
             continue;
         bool any = false;
-        for (int c = 1; c <= list.columnCount(); ++c)
-            any = any || !(r == 0 ? list.headerText(c) : list.cellText(r, c)).isEmpty();
+        for (int c = 1; c <= list.columnCount(); ++c) {
+            const QString text = r == 0 ? list.headerText(c) : list.cellText(r, c);
+            any = any || !writerText(text, r > 0 && !list.takenAsIs(c)).isEmpty();
+        }
         rows += any ? 1 : 0;
     }
     return rows;
