@@ -67,17 +67,23 @@ bool CheckedSaveFile::open()
     // A new file gets the mode the user's umask gives any new file; a copy for a rewrite in
     // place stays private.
     const mode_t mode = m_target.exists ? 0600 : 0666;
+    bool lockedFolder = false;
     {
         // A signal between creating the new file and registering it would leave it behind.
         const TerminationDeferred whileRegistering;
         m_fd.reset(createTemporaryIn(folderOf(target), mode, &m_temporary));
+        // A file we may write in a folder we may not: no new name can stand beside it, so it
+        // is rewritten in place from a copy in the temporary folder.
+        lockedFolder = !m_fd.isOpen() && errno == EACCES && m_target.exists;
+        if (lockedFolder)
+            m_fd.reset(createTemporaryIn(QFile::encodeName(QDir::tempPath()), 0600, &m_temporary));
         if (m_fd.isOpen())
             m_temporarySlot = registerTemporary(m_temporary);
     }
     if (!m_fd.isOpen())
         return failWithErrno();
     if (m_target.exists)
-        m_inPlace = m_target.info.st_nlink > 1 || !takeOwnerAndMode();
+        m_inPlace = lockedFolder || m_target.info.st_nlink > 1 || !takeOwnerAndMode();
     return true;
 }
 

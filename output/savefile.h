@@ -12,9 +12,14 @@
 //   stays. Room for the new size is claimed first, so a full disk stops the save before the
 //   file is touched; if a write into it still fails, the report says so and names the copy,
 //   which holds the whole new text.
-// Nothing is left beside the target, except that copy after a failed rewrite in place; not
-// even when a signal ends the program (platform/exitcleanup.h), which waits while the target
-// is being replaced.
+// - a file the user may write in a folder the user may not write to gets the same rewrite in
+//   place, from a copy in the temporary folder (no new name can be made beside it). The price
+//   is the one every rewrite in place pays: the file is not swapped whole, so a crash or a
+//   power cut during the rewrite can leave it part old, part new. Refusing would keep the old
+//   text safe but make such a file impossible to save over at all, where any editor can.
+// Nothing is left beside the target or in the temporary folder, except that copy after a
+// failed rewrite in place; not even when a signal ends the program (platform/exitcleanup.h),
+// which waits while the target is being replaced.
 #include "platform/rawfile.h"
 #include "platform/savetarget.h"
 

@@ -119,6 +119,17 @@ else
   echo "SKIP: cannot mount a tmpfs here; the full disk is covered by the file-size limit above"
 fi
 
+# A file the saver may write in a folder the saver may not: rewritten in place, nothing left.
+mkdir "$work/locked"
+printf 'old text\r\n' > "$work/locked/writable.txt"
+chmod 0666 "$work/locked/writable.txt"
+chmod 0555 "$work/locked"
+as_user env TMPDIR="$work/tmp" "$bench" save-text "$rows" "$work/locked/writable.txt" \
+  >/dev/null 2>"$work/err" || fail "saving a writable file in a locked folder: $(cat "$work/err")"
+head -c 9 "$work/locked/writable.txt" | grep -q '^Results ' || fail "the locked folder's file is not replaced"
+[ "$(ls -A "$work/locked")" = writable.txt ] || fail "left in the locked folder: $(ls -A "$work/locked")"
+chmod 0755 "$work/locked"
+
 # The table of save targets, as the unprivileged user (its root-only rows skip).
 if [ "$(id -u)" -eq 0 ]; then
   table="$CORVANE_BUILD_DIR/tests/tst_savefile"

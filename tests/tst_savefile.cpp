@@ -93,6 +93,8 @@ private slots:
     void links();
     void partOfALongerSaveIsNeverVisible();
     void pathHoldingNulNamesNoFile();
+    void writableFileInALockedFolderIsRewrittenInPlace();
+    void cleanup();
 
 private:
     // Makes what the case needs at the path; the names that must be in its folder afterwards,
@@ -311,6 +313,39 @@ void tst_SaveFile::pathHoldingNulNamesNoFile()
              cannotSave(path, QStringLiteral("Bad file name or number")));
     QCOMPARE(readAll(real), kOld);
     QCOMPARE(entries(m_dir->path()), QStringList{"real.txt"});
+}
+
+void tst_SaveFile::writableFileInALockedFolderIsRewrittenInPlace()
+{
+    // No new name can be made beside the file, so the file itself takes the new text; the
+    // copy it comes from lives in the temporary folder and goes once the file holds it. Root
+    // may write into any folder: for root this is the ordinary save.
+    const QString path = m_dir->filePath(QStringLiteral("writable.txt"));
+    writeFile(path, kOld, 0646);
+    QTemporaryDir temporary;
+    const bool hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0555), 0);
+    const struct stat before = statOf(path);
+
+    const QString failure = saveWholeFile(path, kNew);
+
+    hadTemporary ? qputenv("TMPDIR", oldTemporary) : qunsetenv("TMPDIR");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(readAll(path), kNew);
+    QCOMPARE(entries(m_dir->path()), QStringList{"writable.txt"});
+    QCOMPARE(entries(temporary.path()), QStringList{});
+    const struct stat after = statOf(path);
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (!isRoot())
+        QCOMPARE(after.st_ino, before.st_ino);
+}
+
+void tst_SaveFile::cleanup()
+{
+    // A case may have locked its folder; the folder must go with the case.
+    ::chmod(QFile::encodeName(m_dir->path()).constData(), 0700);
 }
 
 QTEST_GUILESS_MAIN(tst_SaveFile)
