@@ -5,6 +5,8 @@
 #include "platform/paths.h"
 #include "platform/steps.h"
 
+#include <QLocale>
+
 namespace corvane {
 
 namespace {
@@ -19,6 +21,15 @@ const QString kExtensionPrompt =
     QStringLiteral("Enter file extension to load:\r\r"
                    "(* for all files, txt for all txt files, doc for all doc files, etc.)");
 const QString kBrowseTitle = QStringLiteral("Please select folder:");
+
+// "Stopped too late to leave anything out: all 40,000 files of 1,001 folders were added."
+QString stoppedTooLateText(qsizetype files, qsizetype folders)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("Stopped too late to leave anything out: all %1 files of %2 folders "
+                          "were added.")
+        .arg(english.toString(qlonglong(files)), english.toString(qlonglong(folders)));
+}
 
 } // namespace
 
@@ -87,15 +98,22 @@ void PushButton1_Click(Services &services, FileListModel &files, ScanStop *stop)
     steps.step(110, [&] { services.pointer.set(PointerBusy); });
     FolderList folders{folder + kSep};
     FolderScan scan(services, QStringLiteral("*.") + extension, stop);
+    bool stopped = false;
     {
         const ScanStop::Running scanning(stop);
         steps.step(114, [&] { scan.walk(folders); });
+        stopped = stop && stop->requested();
     }
+    const qsizetype folderCount = qsizetype(folders.size());
     std::vector<QString> paths;
     steps.step(116, [&] { scan.listFiles(std::move(folders), paths); });
+    const qsizetype fileCount = qsizetype(paths.size());
     // The listing does not yield, so appending its paths as one batch looks the same.
     steps.step(128, [&] { files.append(std::move(paths)); });
     steps.step(132, [&] { services.pointer.set(PointerDefault); });
+    // A stop that left nothing out would look ignored: say what was kept.
+    if (stopped && !scan.leftOutFolders())
+        steps.step(134, [&] { services.message(stoppedTooLateText(fileCount, folderCount)); });
 }
 
 } // namespace corvane

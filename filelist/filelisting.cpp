@@ -55,6 +55,15 @@ QStringView foldName(QStringView name, QString &buffer)
     return buffer;
 }
 
+// Whether an entry is a folder, after links.
+bool isFolderEntry(const RawFolder &dir, const QByteArray &raw, unsigned char type)
+{
+    if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
+        return false;
+    struct stat info = {};
+    return type == DT_DIR || (dir.statEntry(raw, info, true) && S_ISDIR(info.st_mode));
+}
+
 } // namespace
 
 Wildcard::Wildcard(const QString &pattern) : m_pattern(pattern.toCaseFolded())
@@ -120,7 +129,7 @@ std::vector<ListedFile> FileCollector::take()
 }
 
 std::vector<ListedFile> readFolderFiles(FolderHandles &handles, const QString &folder,
-                                        const Wildcard &wildcard)
+                                        const Wildcard &wildcard, bool *hasSubFolder)
 {
     QString withSep = folder;
     if (!withSep.endsWith(kSep))
@@ -134,8 +143,11 @@ std::vector<ListedFile> readFolderFiles(FolderHandles &handles, const QString &f
     FileCollector collector(wildcard, dir, rawFolder.size());
     QByteArray raw;
     unsigned char type = DT_UNKNOWN;
-    while (dir.next(raw, type))
+    while (dir.next(raw, type)) {
         collector.offer(raw, type);
+        if (hasSubFolder && !*hasSubFolder && isFolderEntry(dir, raw, type))
+            *hasSubFolder = true;
+    }
     return collector.take();
 }
 

@@ -49,9 +49,10 @@ private:
     std::vector<ListedFile> m_files;
 };
 
-// The files of one folder, read from disk.
+// The files of one folder, read from disk. `hasSubFolder`, when given, tells whether the folder
+// holds a folder too (a link to one counts).
 std::vector<ListedFile> readFolderFiles(FolderHandles &handles, const QString &folder,
-                                        const Wildcard &wildcard);
+                                        const Wildcard &wildcard, bool *hasSubFolder = nullptr);
 
 // Appends the paths of a folder's listed files, leaving out names that start with '~' and
 // plain dot-files. `entry` is the folder as the folder list holds it.

@@ -124,8 +124,15 @@ void FolderScan::listFiles(FolderList &&folders, std::vector<QString> &out)
         if (walked && m_walked[i].has_value() && sameEntry(m_walkedPaths[i], entry)) {
             appendFolderFiles(entry, *m_walked[i], out);
         } else {
+            // A folder a stop kept the walk out of: did the stop leave folders below it out?
+            const bool unwalked = walked && m_unwalked[i] && sameEntry(m_walkedPaths[i], entry);
+            bool hasSubFolder = false;
             const QString folder = entry.endsWith(kSep) ? entry.chopped(1) : entry;
-            appendFolderFiles(entry, readFolderFiles(handles, folder, *m_wildcard), out);
+            appendFolderFiles(
+                entry,
+                readFolderFiles(handles, folder, *m_wildcard, unwalked ? &hasSubFolder : nullptr),
+                out);
+            m_leftOutFolders = m_leftOutFolders || hasSubFolder;
         }
         folders[i] = QString();
         if (walked) {

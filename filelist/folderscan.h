@@ -105,6 +105,9 @@ public:
     // The same, letting go of each folder once it is listed: the folder paths of a deep tree
     // take as much memory as its file paths, and fresh memory costs a page fault a page.
     void listFiles(FolderList &&folders, std::vector<QString> &out);
+    // After the listing: whether a stop during the walk left folders out, below the folders it
+    // found but did not look into. False when the stop came too late to keep less.
+    bool leftOutFolders() const { return m_leftOutFolders; }
 
 private:
     Services &m_services;
@@ -114,6 +117,8 @@ private:
     // that folder whole), and the entry itself, to tell whether the list changed since.
     std::vector<std::optional<std::vector<ListedFile>>> m_walked;
     FolderList m_walkedPaths;
+    std::vector<bool> m_unwalked; // per entry of the walked list: found, but not looked into
+    bool m_leftOutFolders = false;
 };
 
 } // namespace corvane

@@ -53,6 +53,7 @@ struct Folder
     QString path;
     int word = kUnexamined;
     FileList files;
+    bool unwalked = false; // found, but a stop came before its sub-folders were looked at
 };
 using Level = std::vector<Folder>;
 
@@ -144,8 +145,13 @@ void Walk::run(Level &folders, bool recurse)
             break;
         // Sub-folders found before a stop stay: they are handed up without being walked.
         levels.push_back(std::move(next));
-        if (!recurse || stopped())
+        if (!recurse)
             break;
+        if (stopped()) {
+            for (Folder &folder : levels.back())
+                folder.unwalked = true;
+            break;
+        }
     }
     for (size_t k = levels.size() - 1; k >= 1; --k)
         handUp(levels[k]);
@@ -162,7 +168,12 @@ void Walk::walkLevel(Level &folders, Level &newFolders, bool mayRepeat)
     // Removal marks the first entry equal to the folder and compacts once at the end: erasing
     // at once moved the rest of the list for every folder that could not be listed.
     std::vector<bool> removed(folders.size(), false);
-    for (size_t i = 0; i < folders.size() && !stopped(); ++i) {
+    for (size_t i = 0; i < folders.size(); ++i) {
+        if (stopped()) {
+            for (size_t j = i; j < folders.size(); ++j)
+                folders[j].unwalked = true;
+            break;
+        }
         Folder &folder = folders[i];
         // Steps 108 and 112: whether it is a folder, and its word. A folder the walk found was
         // examined when its parent was listed; only the caller's folders are examined here.
@@ -332,10 +343,13 @@ void FolderScan::walk(FolderList &folders)
     folders.reserve(level.size());
     m_walked.clear();
     m_walked.reserve(level.size());
+    m_unwalked.assign(level.size(), false);
     for (Folder &folder : level) {
+        m_unwalked[folders.size()] = folder.unwalked;
         folders.push_back(std::move(folder.path));
         m_walked.push_back(std::move(folder.files));
     }
+    m_leftOutFolders = false;
     m_walkedPaths = folders;
 }
 

@@ -60,6 +60,8 @@ private slots:
     void addFolderLettersBeyondTheBasicPlane();
     void addFolderNulInsideTheChosenFolder();
     void walkFailureIsReportedAndPointerReset();
+    void addFolderStopSaysWhatWasKept_data();
+    void addFolderStopSaysWhatWasKept();
 
 private:
     static QStringList runAddFolder(test::FakeServices &fake, FileListModel &list,
@@ -377,6 +379,60 @@ void tst_AddFiles::walkFailureIsReportedAndPointerReset()
     QVERIFY(fake.dialogs.messages().first().startsWith(
         "Out of string space\r\nin VemmickTitle2021/08/31.AddFolder.GetSubDirectories2016 at "
         "line 114\r\r"));
+    QCOMPARE(fake.pointer.value(), int(PointerDefault));
+}
+
+void tst_AddFiles::addFolderStopSaysWhatWasKept_data()
+{
+    QTest::addColumn<QStringList>("tree");
+    QTest::addColumn<int>("stopAtYield"); // 0: no stop
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList wide{"top/r.txt", "top/S1/a.txt", "top/S2/b.txt", "top/S3/c.txt"};
+    const QString allOfWide = QStringLiteral(
+        "Stopped too late to leave anything out: all 4 files of 4 folders were added.");
+    // Yield 1 comes as the chosen folder is entered, 2 to 4 with each of its sub-folders.
+    QTest::newRow("no stop") << wide << 0 << wide << QStringList{};
+    QTest::newRow("one wide folder, stopped among its sub-folders")
+        << wide << 3 << wide << QStringList{allOfWide};
+    QTest::newRow("one wide folder, stopped as it is entered")
+        << wide << 1 << wide << QStringList{allOfWide};
+    const QStringList deep{"top/r.txt", "top/A/a.txt", "top/A/B/b.txt", "top/C/c.txt"};
+    QTest::newRow("a deeper folder left out")
+        << deep << 1 << QStringList{"top/r.txt", "top/A/a.txt", "top/C/c.txt"} << QStringList{};
+    // Yield 4 enters A's level, 5 enters B's, 6 hands B up: the walk is over.
+    QTest::newRow("stopped as the walk hands its folders up")
+        << deep << 6 << QStringList{"top/r.txt", "top/A/a.txt", "top/C/c.txt", "top/A/B/b.txt"}
+        << QStringList{QStringLiteral(
+               "Stopped too late to leave anything out: all 4 files of 4 folders were added.")};
+}
+
+// A stop during the folder scan keeps the folders found until then. When that was every
+// folder there is, nothing could be left out, and the scan says so instead of seeming to
+// ignore the stop; a stop that did leave folders out shows nothing, as before.
+void tst_AddFiles::addFolderStopSaysWhatWasKept()
+{
+    QFETCH(QStringList, tree);
+    QFETCH(int, stopAtYield);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, messages);
+    FileTree files;
+    files.files(tree);
+    test::FakeServices fake;
+    ScanStop stop;
+    fake.pump.onYield = [&] {
+        if (fake.pump.count == stopAtYield)
+            stop.request();
+    };
+    FileListModel list;
+    fake.dialogs.texts << QStringLiteral("txt") << files.path(QStringLiteral("top"));
+    PushButton1_Click(fake.services, list, &stop);
+    QCOMPARE(files.relative(rows(list)), listed);
+    QStringList shown;
+    for (const test::ShownBox &box : fake.dialogs.shown)
+        if (box.kind == QLatin1String("message"))
+            shown << box.text;
+    QCOMPARE(shown, messages);
     QCOMPARE(fake.pointer.value(), int(PointerDefault));
 }
 
