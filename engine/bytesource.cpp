@@ -1,5 +1,6 @@
 #include "engine/bytesource.h"
 
+#include "platform/kernelfiles.h"
 #include "platform/paths.h"
 #include "platform/steps.h"
 
@@ -66,6 +67,11 @@ FileSource::FileSource(const QString &path)
         throw StepFailure(describeErrno(errno));
     if (const QString what = notRegular(info.st_mode); !what.isNull())
         throw StepFailure(what);
+    const KernelFile kernel = kernelFileKind(name, info);
+    if (kernel == KernelFile::Queue)
+        throw StepFailure(QStringLiteral("Path is a kernel message queue, not a regular file"));
+    if (kernel == KernelFile::Made)
+        m_bound = kKernelFileBound;
     // Non-blocking for good, not only for the open: a regular file whose data is not there yet
     // (some kernel files) fails its read instead of holding the run.
     m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -101,6 +107,11 @@ qsizetype FileSource::read(char *into, qsizetype max)
 {
     if (m_atEnd || max <= 0)
         return 0;
+    if (m_bound >= 0) {
+        if (m_read >= m_bound)
+            return endOfKernelFile();
+        max = std::min(max, m_bound - m_read);
+    }
     for (;;) {
         const ssize_t got = ::read(m_fd, into, size_t(max));
         if (got >= 0) {
@@ -111,6 +122,26 @@ qsizetype FileSource::read(char *into, qsizetype max)
             m_atEnd = got == 0 || (got < max && m_size > 0 && m_read >= m_size);
             return qsizetype(got);
         }
+        if (errno != EINTR)
+            throw StepFailure(describeErrno(errno));
+    }
+}
+
+// At the bound of a kernel file: its end, or a failure when it goes on. The look ahead asks for
+// a whole page, as some kernel files refuse reads of a size they do not hand out.
+qsizetype FileSource::endOfKernelFile()
+{
+    char probe[4096];
+    for (;;) {
+        const ssize_t got = ::read(m_fd, probe, sizeof probe);
+        if (got == 0) {
+            m_atEnd = true;
+            return 0;
+        }
+        if (got > 0)
+            throw StepFailure(QStringLiteral("Path/File access error (a kernel file that goes on "
+                                             "past %1 MiB)")
+                                  .arg(m_bound >> 20));
         if (errno != EINTR)
             throw StepFailure(describeErrno(errno));
     }

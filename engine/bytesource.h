@@ -21,7 +21,9 @@ public:
 // A regular file, read with plain read(2). The path is looked at with stat before it is
 // opened, so a folder, FIFO, socket or device in the list fails with a clear description; a
 // path holding a NUL names no file. Every read is non-blocking: one that would wait for data
-// fails (StepFailure) instead of holding the run.
+// fails (StepFailure) instead of holding the run. A file the kernel makes up as it is read is
+// read up to a bound, and one whose reading takes its text from the system is refused (see
+// platform/kernelfiles.h).
 class FileSource : public ByteSource
 {
 public:
@@ -37,9 +39,12 @@ public:
     qint64 size() const { return m_size; }
 
 private:
+    qsizetype endOfKernelFile();
+
     int m_fd = -1;
     qint64 m_size = 0;
     qint64 m_read = 0;    // bytes read since the start
+    qint64 m_bound = -1;  // the most a kernel file may give; -1: no bound
     bool m_atEnd = false; // the end was met: reads give nothing
 };
 

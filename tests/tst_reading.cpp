@@ -39,6 +39,8 @@ private slots:
     void notRegularFiles_data();
     void notRegularFiles();
     void readThatWouldWaitFails();
+    void kernelFiles_data();
+    void kernelFiles();
     void slowSourceReadInLargePieces_data();
     void slowSourceReadInLargePieces();
 
@@ -294,6 +296,45 @@ void tst_Reading::notRegularFiles()
     }
     if (socketFd >= 0)
         ::close(socketFd);
+}
+
+void tst_Reading::kernelFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("description"); // of the failure; empty: read whole
+    QTest::newRow("a small kernel text") << "/proc/cpuinfo"
+                                         << "";
+    QTest::newRow("a kernel file that reads as hundreds of GiB")
+        << "/proc/self/pagemap"
+        << "Path/File access error (a kernel file that goes on past 32 MiB)";
+    // Refused before they are opened: a reading would take their text from the system.
+    const QString queue = QStringLiteral("Path is a kernel message queue, not a regular file");
+    QTest::newRow("the kernel's messages") << "/proc/kmsg" << queue;
+    QTest::newRow("the tracing pipe") << "/sys/kernel/tracing/trace_pipe" << queue;
+}
+
+// Files the kernel makes up as they are read: ordinary small ones read whole, endless ones
+// stop at a bound, the queues are never read.
+void tst_Reading::kernelFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, description);
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        QSKIP("not there, or not to be looked at by this user");
+    if (description.isEmpty()) {
+        const QByteArray bytes = readAllBytes(path);
+        QVERIFY(bytes.contains('\n'));
+        QVERIFY(ReadWholeText(path).join(QString()).contains(u'\n'));
+        return;
+    }
+    try {
+        // The queues fail as the file is opened, before a byte is read.
+        const QByteArray bytes = readAllBytes(path);
+        QFAIL(qPrintable(QStringLiteral("read %1 bytes").arg(bytes.size())));
+    } catch (const StepFailure &failure) {
+        QCOMPARE(failure.description(), description);
+    }
 }
 
 void tst_Reading::readThatWouldWaitFails()

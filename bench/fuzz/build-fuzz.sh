@@ -19,7 +19,7 @@ targets=("$@")
 declare -A sources packages maxlen
 sources[extract]="engine/encoding engine/bytesource engine/textreading engine/lineaccess
   engine/asciisearch engine/widesearch engine/fileextraction engine/unitfeeds engine/linefinders
-  platform/paths"
+  platform/paths platform/kernelfiles"
 sources[cursor]="platform/qt/cursorfile"
 sources[numeric]="platform/numeric"
 sources[scramble]="shell/scramble"
