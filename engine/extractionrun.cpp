@@ -37,7 +37,7 @@ void ExtractionRun::PushButton3_Click()
     // Step 222 comes whatever happens, so a failure outside the steps cannot lock the button.
     struct Lowered
     {
-        bool &flag;
+        std::atomic<bool> &flag;
         ~Lowered() { flag = false; }
     } lowerAtEnd{m_isExtracting};
     StepRunner steps(m_services.dialogs, formLocation(QStringLiteral("PushButton3_Click")));
@@ -72,9 +72,13 @@ void ExtractionRun::extractAll(StepRunner &steps)
     {
         ReadAhead ahead(m_opener, m_readAheadWorkers,
                         kFilesAheadPerReader * (m_readAheadWorkers + 1));
+        ahead.setInterrupt({&m_stopRequested, [this] { m_services.pump.yieldWhileWaiting(); }});
         run.ahead = &ahead;
         for (int i = 1; i <= count; ++i) {
-            extractItem(steps, i, count, run);
+            if (!extractItem(steps, i, count, run)) {
+                run.stoppedAfter = i - 1;
+                break;
+            }
             if (m_stopRequested && i < count) {
                 run.stoppedAfter = i;
                 break;
@@ -85,12 +89,12 @@ void ExtractionRun::extractAll(StepRunner &steps)
     finishRun(steps, run);
 }
 
-void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &run)
+bool ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &run)
 {
     QString path;
     // An entry that vanished while the run yielded has no file to read: go on with the next.
     if (!steps.step(110, [&] { path = m_files.pathAt(i); }))
-        return;
+        return true;
     OutcomeNote outcome(m_outcomes, steps, i, path);
     TableRowNote row(perFile() ? m_tableRows : nullptr, steps, path);
     const QString name = shownPath(FileNameFromPath(path)); // for the progress bar and messages
@@ -108,7 +112,7 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
         query.byText = true;
         query.find = m_options.text10();
         if (row.active() ? !askTable(query, row) : query.find.isEmpty()) // step 128: no hit
-            return;
+            return true;
         readStep = 130;
     } else if (m_options.option2()) { // step 146
         query.byText = false;
@@ -116,24 +120,36 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
         if (row.active())
             askTable(query, row);
         if (query.line <= 0) // step 150
-            return;
+            return true;
         readStep = 152;
     } else {
-        return;
+        return true;
     }
     query.include = m_options.check1() == 1;
 
     planAhead(*run.ahead, i, count, query);
     std::optional<FileExtraction> found;
-    steps.step(readStep, [&] { found = run.ahead->take(i, path, query); });
+    bool stopped = false;
+    steps.step(readStep, [&] {
+        try {
+            found = run.ahead->take(i, path, query);
+        } catch (const ReadingStopped &) {
+            stopped = true;
+        }
+    });
+    if (stopped) {
+        outcome.notSearched();
+        row.notDone();
+        return false;
+    }
     if (!found || found->hit <= 0) // step 150
-        return;
+        return true;
     FileExtraction &x = *found;
     outcome.found(x);
     if (row.active()) {
         run.tableHit = true;
         row.found(std::move(x.groups));
-        return;
+        return true;
     }
     if (x.startPastEnd) {
         run.warningShown = true; // step 172
@@ -148,6 +164,7 @@ void ExtractionRun::extractItem(StepRunner &steps, int i, int count, RunState &r
     }
     run.rowCount += qint64(x.lines.size());
     run.receiver->fileExtracted(path, query, x);
+    return true;
 }
 
 bool ExtractionRun::askTable(FileQuery &query, TableRowNote &row) const
@@ -196,7 +213,7 @@ void ExtractionRun::planAhead(ReadAhead &ahead, int i, int count, const FileQuer
 
 void ExtractionRun::finishRun(StepRunner &steps, RunState &run)
 {
-    const bool stopped = run.stoppedAfter > 0;
+    const bool stopped = run.stoppedAfter >= 0;
     m_lastRunWarned = run.warningShown;
     if (m_tableRows) // every file's row is there already: the table shows them now
         m_tableRows->runEnded();

@@ -11,6 +11,7 @@
 #include "engine/tablerun.h"
 #include "platform/services.h"
 
+#include <atomic>
 #include <vector>
 
 namespace corvane {
@@ -27,7 +28,7 @@ public:
     }
 
     void PushButton3_Click();
-    bool isExtracting() const { return m_isExtracting; }
+    bool isExtracting() const { return m_isExtracting.load(); }
     // Where the rows go instead of the results list (null: the results list). Not owned.
     void setReceiver(RunReceiver *receiver) { m_receiver = receiver; }
     // Where each file's outcome goes; none by default.
@@ -44,14 +45,16 @@ public:
     // rows); the command line turns it into its exit status.
     bool lastRunWarned() const { return m_lastRunWarned; }
 
-    // The user's request to stop (Escape): the run ends after the file in hand, keeps the rows
-    // of the files done and says where it stopped. Ignored while no run is going.
+    // The user's request to stop (Escape, the command line's interrupt): the run ends after the
+    // file in hand, or within it when its reading takes long (ReadingInterrupt), keeps the rows
+    // of the files done and says where it stopped. Ignored while no run is going. Safe from
+    // any thread and from a signal handler.
     void requestStop()
     {
-        if (m_isExtracting)
-            m_stopRequested = true;
+        if (m_isExtracting.load())
+            m_stopRequested.store(true);
     }
-    bool stopRequested() const { return m_stopRequested; }
+    bool stopRequested() const { return m_stopRequested.load(); }
     // Worker threads that read the files ahead of the run (0: each file is read when the run
     // gets to it). What the run shows and gives is the same either way.
     void setReadAheadWorkers(int workers) { m_readAheadWorkers = workers; }
@@ -66,14 +69,15 @@ private:
         qint64 rowCount = 0; // rows handed to the receiver
         bool warningShown = false;
         bool warningEscaped = false; // a warning's box was closed with Escape
-        int stoppedAfter = 0;        // files done when a stop request ended the run early; 0: not
+        int stoppedAfter = -1;       // files done when a stop request ended the run early; -1: not
         int count = 0;
         bool tableHit = false; // a file of the table layout hit
         ReadAhead *ahead = nullptr;
     };
 
     void extractAll(StepRunner &steps);
-    void extractItem(StepRunner &steps, int i, int count, RunState &run);
+    // False when a stop request ended the reading of the file.
+    bool extractItem(StepRunner &steps, int i, int count, RunState &run);
     void finishRun(StepRunner &steps, RunState &run);
     void warn(RunState &run, const QString &text);
     void planAhead(ReadAhead &ahead, int i, int count, const FileQuery &query) const;
@@ -85,8 +89,8 @@ private:
     const PathList &m_files;
     const OptionSource &m_options;
     ResultsModel &m_results;
-    bool m_isExtracting = false;
-    bool m_stopRequested = false;
+    std::atomic<bool> m_isExtracting = false;
+    std::atomic<bool> m_stopRequested = false;
     OutcomeSink *m_outcomes = nullptr;
     RunReceiver *m_receiver = nullptr;
     const TableLayout *m_table = nullptr;

@@ -50,6 +50,8 @@ public:
 
     // The file gave a hit; its warnings, if any, are the ones the run shows for it.
     void found(const FileExtraction &x);
+    // A stop ended the run within the file: it stays "not searched".
+    void notSearched() { m_sink = nullptr; }
 
 private:
     OutcomeSink *m_sink;

@@ -1,7 +1,11 @@
 #include "engine/readahead.h"
 
+#include "platform/eventpump.h"
+
 #include <QThread>
 #include <algorithm>
+#include <chrono>
+#include <system_error>
 
 namespace corvane {
 
@@ -12,18 +16,61 @@ struct Stopped
 {
 };
 
-// A source that ends the reading at its next read once the run has ended.
+} // namespace
+
+// The loop's watch over one file's reading or wait (see ReadingInterrupt). The clock is the
+// coarse one: a look between pieces costs a few nanoseconds.
+class ReadingWatch
+{
+public:
+    explicit ReadingWatch(const ReadingInterrupt &interrupt)
+        : m_interrupt(interrupt), m_start(coarseNowMs()),
+          m_next(m_start + ReadingInterrupt::kIdleEveryMs)
+    {
+    }
+    bool watching() const { return m_interrupt.stop || m_interrupt.idle; }
+    void look()
+    {
+        if (!watching())
+            return;
+        if (coarseNowMs() < m_next)
+            return;
+        if (m_interrupt.idle)
+            m_interrupt.idle();
+        const std::int64_t now = coarseNowMs();
+        m_next = now + ReadingInterrupt::kIdleEveryMs;
+        if (m_interrupt.stop && m_interrupt.stop->load(std::memory_order_relaxed) &&
+            now - m_start >= ReadingInterrupt::kStopAfterMs)
+            throw ReadingStopped();
+    }
+    std::chrono::milliseconds untilNextLook() const
+    {
+        return std::chrono::milliseconds(std::max<std::int64_t>(1, m_next - coarseNowMs()));
+    }
+
+private:
+    const ReadingInterrupt &m_interrupt;
+    std::int64_t m_start;
+    std::int64_t m_next;
+};
+
+namespace {
+
+// A source that ends the reading at its next read once the run has ended, and on the loop's
+// thread lets its watch look between reads.
 class StoppableSource : public ByteSource
 {
 public:
-    StoppableSource(ByteSource &inner, std::stop_token stop)
-        : m_inner(inner), m_stop(std::move(stop))
+    StoppableSource(ByteSource &inner, std::stop_token stop, ReadingWatch *watch)
+        : m_inner(inner), m_stop(std::move(stop)), m_watch(watch)
     {
     }
     qsizetype read(char *into, qsizetype max) override
     {
         if (m_stop.stop_requested())
             throw Stopped();
+        if (m_watch)
+            m_watch->look();
         return m_inner.read(into, max);
     }
     void rewind() override { m_inner.rewind(); }
@@ -31,6 +78,7 @@ public:
 private:
     ByteSource &m_inner;
     std::stop_token m_stop;
+    ReadingWatch *m_watch;
 };
 
 // What a result holds: its rows' text, counted as the rows of the run count it.
@@ -51,13 +99,13 @@ qint64 resultCost(const FileExtraction &x)
 }
 
 // The extraction of one file through an opener, on the calling thread; a run that has ended
-// stops it at its next read (Stopped).
+// stops it at its next read (Stopped), and so may the loop's watch (ReadingStopped).
 FileExtraction extractPath(const FileOpener &opener, const QString &path, const FileQuery &query,
-                           const std::stop_token &stop)
+                           const std::stop_token &stop, ReadingWatch *watch = nullptr)
 {
     const std::unique_ptr<ByteSource> source = opener(path);
     SlowReadBuffer buffered(*source);
-    StoppableSource stoppable(buffered, stop);
+    StoppableSource stoppable(buffered, stop, watch);
     return extractFile(stoppable, query);
 }
 
@@ -107,11 +155,22 @@ FileOpener diskOpener()
     };
 }
 
-ReadAhead::ReadAhead(FileOpener opener, int workers, int window, qint64 heldLimit)
+WorkerStarter threadStarter()
+{
+    return [](std::function<void(std::stop_token)> work) { return std::jthread(std::move(work)); };
+}
+
+ReadAhead::ReadAhead(FileOpener opener, int workers, int window, qint64 heldLimit,
+                     const WorkerStarter &starter)
     : m_opener(std::move(opener)), m_window(std::max(window, 1)), m_heldLimit(heldLimit)
 {
-    for (int i = 0; i < workers; ++i)
-        m_workers.emplace_back([this](std::stop_token stop) { work(std::move(stop)); });
+    for (int i = 0; i < workers; ++i) {
+        try {
+            m_workers.push_back(starter([this](std::stop_token stop) { work(std::move(stop)); }));
+        } catch (const std::system_error &) {
+            break; // the next would fail alike
+        }
+    }
 }
 
 ReadAhead::~ReadAhead()
@@ -152,6 +211,7 @@ void ReadAhead::plan(int first, const std::vector<QString> &paths, const FileQue
 
 FileExtraction ReadAhead::take(int index, const QString &path, const FileQuery &query)
 {
+    ReadingWatch watch(m_interrupt);
     if (!m_workers.empty()) {
         std::unique_lock lock(m_mutex);
         forgetBefore(index);
@@ -173,15 +233,23 @@ FileExtraction ReadAhead::take(int index, const QString &path, const FileQuery &
                 return std::move(*done.result);
             }
             if (const int next = startNext()) {
-                runJob(lock, next, std::stop_token());
+                runJob(lock, next, std::stop_token(), &watch);
                 continue;
             }
             m_takerWaits = true;
-            m_done.wait(lock);
+            if (watch.watching())
+                m_done.wait_for(lock, watch.untilNextLook());
+            else
+                m_done.wait(lock);
             m_takerWaits = false;
+            if (watch.watching()) {
+                lock.unlock(); // the window's events may take their time
+                watch.look();
+                lock.lock();
+            }
         }
     }
-    return extractPath(m_opener, path, query, std::stop_token());
+    return extractPath(m_opener, path, query, std::stop_token(), &watch);
 }
 
 void ReadAhead::forgetBefore(int index)
@@ -216,7 +284,7 @@ int ReadAhead::startNext()
 }
 
 bool ReadAhead::runJob(std::unique_lock<BriefLockMutex> &lock, int index,
-                       const std::stop_token &stop)
+                       const std::stop_token &stop, ReadingWatch *watch)
 {
     auto found = m_jobs.find(index);
     const quint64 ticket = found->second.ticket;
@@ -226,10 +294,13 @@ bool ReadAhead::runJob(std::unique_lock<BriefLockMutex> &lock, int index,
     std::optional<FileExtraction> result;
     std::exception_ptr failure;
     try {
-        result = extractPath(m_opener, path, query, stop);
+        result = extractPath(m_opener, path, query, stop, watch);
     } catch (const Stopped &) {
         lock.lock();
         return false;
+    } catch (const ReadingStopped &) {
+        lock.lock(); // the run ends: the job is left as it is, never taken
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }

@@ -12,6 +12,7 @@
 #include "engine/fileextraction.h"
 
 #include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -52,11 +53,38 @@ FileOpener diskOpener();
 // One worker per processor but the loop's.
 int defaultReadAheadWorkers();
 
+// Starts one worker thread; throws std::system_error when the system gives no thread (a limit
+// on the user's processes), as std::jthread does. Tests give one that runs out.
+using WorkerStarter = std::function<std::jthread(std::function<void(std::stop_token)>)>;
+WorkerStarter threadStarter();
+
+// What reaches the loop while it reads a file, or waits for a worker to read it: once that has
+// gone on for kIdleEveryMs, the window may handle its events (Escape) every kIdleEveryMs; once
+// it has gone on for kStopAfterMs, the run's stop request ends the reading (ReadingStopped). A
+// file read sooner is read whole, so a stop still ends the run after the file in hand unless
+// that file takes long, even on a busy machine.
+struct ReadingInterrupt
+{
+    const std::atomic<bool> *stop = nullptr; // the run's stop request
+    std::function<void()> idle;              // lets the window handle its events
+    static constexpr int kIdleEveryMs = 50;
+    static constexpr int kStopAfterMs = 1000;
+};
+
+// Thrown out of ReadAhead::take when the run's stop request ended the reading of the file.
+struct ReadingStopped
+{
+};
+
+class ReadingWatch;
+
 class ReadAhead
 {
 public:
-    // No workers: every file is read on the loop's thread, when the loop gets to it.
-    ReadAhead(FileOpener opener, int workers, int window, qint64 heldLimit = kDefaultHeldLimit);
+    // No workers: every file is read on the loop's thread, when the loop gets to it. Workers
+    // the system cannot start are done without: the rest, or the loop alone, read every file.
+    ReadAhead(FileOpener opener, int workers, int window, qint64 heldLimit = kDefaultHeldLimit,
+              const WorkerStarter &starter = threadStarter());
     static constexpr qint64 kDefaultHeldLimit = qint64(16) << 20;
     // Ends the workers at once: a reading in progress stops at its next read.
     ~ReadAhead();
@@ -82,7 +110,10 @@ public:
     // made now. Throws what the reading threw. Forgets every file up to `index`. While a
     // worker is still reading that file, the caller reads the next waiting file itself
     // rather than sleep: a sleep and a wake-up for every file cost more than small files do.
+    // Throws ReadingStopped when the interrupt's stop ended a long reading or wait.
     FileExtraction take(int index, const QString &path, const FileQuery &query);
+    // What reaches take's long readings and waits; none by default.
+    void setInterrupt(ReadingInterrupt interrupt) { m_interrupt = std::move(interrupt); }
 
 private:
     enum class State { Queued, Running, Done };
@@ -107,9 +138,12 @@ private:
     void erase(std::map<int, Job>::iterator job); // holds m_mutex
     // Reads a started job with the lock let go, and keeps what came out; false when the run
     // ended during the reading.
-    bool runJob(std::unique_lock<BriefLockMutex> &lock, int index, const std::stop_token &stop);
+    // `watch`: the loop's, when the loop reads the job while it waits for another.
+    bool runJob(std::unique_lock<BriefLockMutex> &lock, int index, const std::stop_token &stop,
+                ReadingWatch *watch = nullptr);
 
     FileOpener m_opener;
+    ReadingInterrupt m_interrupt; // the loop's alone
     int m_window;
     qint64 m_heldLimit;
     int m_plannedThrough = 0; // the last index planned; the loop's alone

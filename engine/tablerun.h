@@ -42,6 +42,8 @@ public:
     // What the run asked of this file; and what the reading found.
     void asked(TableOptions options) { m_options = std::move(options); }
     void found(std::vector<TextHit> groups) { m_row.groups = std::move(groups); }
+    // A stop ended the run within the file: it gets no row.
+    void notDone() { m_sink = nullptr; }
 
 private:
     FileRowSink *m_sink;

@@ -5,16 +5,13 @@
 
 namespace corvane {
 
-namespace {
-// The coarse clock costs a few nanoseconds and ticks every few milliseconds: fine for a
-// 15 ms throttle, and cheap enough for a yield per cell of a million-row save.
+// Fine for a 15 ms throttle, and cheap enough for a yield per cell of a million-row save.
 std::int64_t coarseNowMs()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
-} // namespace
 
 void QtEventPump::yield()
 {

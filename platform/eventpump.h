@@ -5,11 +5,19 @@
 
 namespace corvane {
 
+// The coarse monotonic clock in milliseconds: a few nanoseconds a call, ticking every few
+// milliseconds; for loops that look at the time between small pieces of work.
+std::int64_t coarseNowMs();
+
 class EventPump
 {
 public:
     virtual ~EventPump() = default;
     virtual void yield() = 0;
+    // Lets the window handle its events in the middle of a step that reads or waits long, so a
+    // stop request (Escape) gets through. Not one of the yields a command shows in its order;
+    // none by default.
+    virtual void yieldWhileWaiting() {}
 };
 
 // Lets the window process its pending events. Calls closer together than the throttle
@@ -20,6 +28,7 @@ public:
     explicit QtEventPump(int throttleMs = 15) : m_throttleMs(throttleMs) {}
     void setThrottle(int ms) { m_throttleMs = ms; }
     void yield() override;
+    void yieldWhileWaiting() override { yield(); }
 
 private:
     int m_throttleMs;
@@ -37,6 +46,12 @@ public:
         ++count;
         if (onYield)
             onYield();
+    }
+    std::function<void()> onWait; // at each yieldWhileWaiting, which `count` leaves out
+    void yieldWhileWaiting() override
+    {
+        if (onWait)
+            onWait();
     }
 };
 

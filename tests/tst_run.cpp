@@ -5,7 +5,9 @@
 #include "support/run_tables.h"
 
 #include <QtTest>
+#include <chrono>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(corvane::Answer)
@@ -39,6 +41,30 @@ struct RecordingReceiver : RunReceiver
 constexpr int kWorkers[] = {0, 2};
 
 const QString kFourLines = QStringLiteral("alpha\r\nBeta\r\ngamma\r\nbeta\r\n");
+
+// A file that is slow to read and long: 4 KiB of lines without a hit a millisecond, about 3 s
+// in all; it calls `onRead` at each read, on whichever thread reads it.
+class SlowLongSource : public ByteSource
+{
+public:
+    explicit SlowLongSource(std::function<void(int)> onRead) : m_onRead(std::move(onRead)) {}
+    qsizetype read(char *into, qsizetype max) override
+    {
+        if (++m_reads > 3000)
+            return 0;
+        m_onRead(m_reads);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const qsizetype n = std::min<qsizetype>(max, 4096);
+        for (qsizetype k = 0; k < n; ++k)
+            into[k] = k % 2 ? '\n' : 'x';
+        return n;
+    }
+    void rewind() override { m_reads = 0; }
+
+private:
+    std::function<void(int)> m_onRead;
+    int m_reads = 0;
+};
 
 QString report(const QString &description, int step)
 {
@@ -74,6 +100,8 @@ private slots:
     void escapeOnAWarningStopsTheRun_data();
     void escapeOnAWarningStopsTheRun();
     void stopRequestWhileIdleIsForgotten();
+    void stopEndsWithinALongFile_data();
+    void stopEndsWithinALongFile();
     void originsFollowRows_data();
     void originsFollowRows();
     void columnsOffGatherNothing();
@@ -652,6 +680,49 @@ void tst_Run::everyFileNameIsRead()
         QVERIFY2(warning.startsWith(shown + QStringLiteral(" You are starting at line 9")),
                  qPrintable(warning));
     }
+}
+
+void tst_Run::stopEndsWithinALongFile_data()
+{
+    QTest::addColumn<int>("workers");
+    QTest::addColumn<bool>("fromTheWindow"); // else from the file's reading thread, as a signal
+    for (int workers : kWorkers) {
+        QTest::addRow("Escape while the window waits, %d workers", workers) << workers << true;
+        QTest::addRow("an interrupt from another thread, %d workers", workers) << workers << false;
+    }
+}
+
+// A stop that comes while a file takes long to read ends the run within that file: the files
+// done keep their rows, the file in hand counts as not done, and the run says where it stopped.
+void tst_Run::stopEndsWithinALongFile()
+{
+    QFETCH(int, workers);
+    QFETCH(bool, fromTheWindow);
+    QTemporaryDir dir;
+    RunFixture f;
+    f.run.setReadAheadWorkers(workers);
+    f.files.paths = QStringList{writeFile(dir, QStringLiteral("a.txt"), "needle 1"),
+                                dir.filePath(QStringLiteral("long")),
+                                writeFile(dir, QStringLiteral("c.txt"), "needle 3")};
+    f.options.find = QStringLiteral("needle");
+    f.options.above = f.options.below = QStringLiteral("0");
+    std::atomic<int> longReads = 0;
+    f.run.setFileOpener([&](const QString &path) -> std::unique_ptr<ByteSource> {
+        if (!path.endsWith(QLatin1String("long")))
+            return std::make_unique<FileSource>(path);
+        return std::make_unique<SlowLongSource>([&](int reads) {
+            longReads = reads;
+            if (!fromTheWindow && reads == 20)
+                f.run.requestStop();
+        });
+    });
+    if (fromTheWindow)
+        f.fake.pump.onWait = [&] { f.run.requestStop(); };
+    f.run.PushButton3_Click();
+    QCOMPARE(f.messages(), QStringList{"Stopped after 1 of 3 files."});
+    QCOMPARE(f.rows(), (QStringList{"needle 1", ""}));
+    QVERIFY2(longReads < 3000, "the long file was read to its end");
+    QVERIFY(!f.run.isExtracting());
 }
 
 QTEST_GUILESS_MAIN(tst_Run)

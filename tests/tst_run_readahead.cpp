@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 
 using namespace corvane;
 using namespace corvane::test;
@@ -188,6 +189,8 @@ private slots:
     void endingTheRunStopsTheWorkers();
     void resultMadeForAnotherQueryIsNotUsed();
     void heldResultsStopTheReadingAhead();
+    void workersThatCannotStartAreDoneWithout_data();
+    void workersThatCannotStartAreDoneWithout();
 };
 
 void tst_RunReadAhead::sameWithAndWithout_data()
@@ -271,6 +274,42 @@ void tst_RunReadAhead::heldResultsStopTheReadingAhead()
     for (int i = 2; i <= 5; ++i)
         QCOMPARE(ahead.take(i, path, query).hit, qint64(2));
     QCOMPARE(int(opens), 5); // every file read once
+}
+
+void tst_RunReadAhead::workersThatCannotStartAreDoneWithout_data()
+{
+    QTest::addColumn<int>("started"); // of three workers asked for
+    QTest::newRow("no thread at all") << 0;
+    QTest::newRow("one of three") << 1;
+    QTest::newRow("two of three") << 2;
+}
+
+// A limit on the user's processes: the system gives a few threads, or none, and then refuses
+// (std::jthread throws). The files are read all the same, by the workers there are or by the
+// loop alone.
+void tst_RunReadAhead::workersThatCannotStartAreDoneWithout()
+{
+    QFETCH(int, started);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("a.txt"), "one\nneedle\nthree\n");
+    std::atomic<int> opens = 0;
+    int asked = 0;
+    const WorkerStarter limited = [&](std::function<void(std::stop_token)> work) {
+        if (++asked > started)
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::jthread(std::move(work));
+    };
+    ReadAhead ahead(countingOpener(opens), 3, 8, ReadAhead::kDefaultHeldLimit, limited);
+    QCOMPARE(asked, started + 1); // no more tries once the system has said no
+    QCOMPARE(ahead.window() > 0, started > 0);
+    FileQuery query;
+    query.find = QStringLiteral("needle");
+    query.include = true;
+    ahead.plan(1, std::vector<QString>(6, path), query);
+    for (int i = 1; i <= 6; ++i)
+        QCOMPARE(ahead.take(i, path, query).lines, std::vector<QString>{QStringLiteral("needle")});
+    QCOMPARE(int(opens), 6);
 }
 
 QTEST_GUILESS_MAIN(tst_RunReadAhead)
