@@ -12,22 +12,38 @@ namespace corvane::bench {
 
 namespace {
 
-// The rows as the other tools' output is kept: one plain file, written at once. (The window
-// saves through its safe save, which the output benchmarks time.)
+// The rows as the other tools' output is kept: one plain file, written in pieces of about a
+// MiB, a long row piece by piece, so the writing holds no second copy of what the run took.
+// (The window saves through its safe save, which the output benchmarks time.)
 bool writeRows(const QString &path, const ResultsModel &results)
 {
-    qsizetype size = 0;
-    for (const QString &row : results.rows())
-        size += 3 * row.size() + 1;
-    QByteArray bytes;
-    bytes.reserve(size);
-    for (const QString &row : results.rows()) {
-        bytes += row.toUtf8();
-        bytes += '\n';
-    }
+    constexpr qsizetype kPiece = qsizetype(1) << 20;
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size() && file.flush();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    bool ok = true;
+    QString pending;
+    const auto flush = [&] {
+        const QByteArray bytes = pending.toUtf8();
+        ok = ok && file.write(bytes) == bytes.size();
+        pending.resize(0);
+    };
+    const CellStore &rows = results.store();
+    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+        const QString row = rows.text(r, ResultRows::Text); // a long row is shared, not copied
+        for (qsizetype at = 0; at < row.size();) {
+            qsizetype n = std::min(kPiece, row.size() - at);
+            if (at + n < row.size() && row.at(at + n - 1).isHighSurrogate())
+                --n; // a pair stays in one piece
+            pending += QStringView(row).sliced(at, n);
+            at += n;
+            if (pending.size() >= kPiece)
+                flush();
+        }
+        pending += u'\n';
+    }
+    flush();
+    return ok && file.flush();
 }
 
 int extractMode(const QStringList &args)

@@ -1,7 +1,8 @@
 // corvane-bench gui-extract: "Start Extracting" clicked in the real window (offscreen, or on
 // the display QT_QPA_PLATFORM names) until "Done." shows, against the headless run of the
 // same files in the same process. The two take turns, round by round; prints the medians and
-// the median of the paired ratios.
+// the median of the paired ratios. With --window-only the window runs alone, and the peak
+// memory printed is what the window holding the rows costs.
 #include "bench/bench.h"
 #include "bench/extractrun.h"
 #include "bench/shownwindow.h"
@@ -31,8 +32,9 @@ void setOptions(Form1 &window, const PlainOptions &o)
     window.Check1->setChecked(o.include == 1);
 }
 
-int guiExtract(const QStringList &args)
+int guiExtract(QStringList args)
 {
+    const bool windowOnly = args.removeAll(QStringLiteral("--window-only")) > 0;
     const std::optional<ExtractArgs> a = parseExtractArgs(args, false);
     if (!a)
         return 2;
@@ -72,7 +74,7 @@ int guiExtract(const QStringList &args)
                     std::fprintf(stderr, "gui-extract: the run showed no box\n");
                     return 1;
                 }
-            } else {
+            } else if (!windowOnly) {
                 HeadlessDialogs quiet;
                 quiet.print = false;
                 ResultsModel results;
@@ -83,7 +85,12 @@ int guiExtract(const QStringList &args)
         }
         gui.push_back(g);
         headless.push_back(h);
-        ratio.push_back(g / h);
+        ratio.push_back(windowOnly ? 0 : g / h);
+    }
+    if (windowOnly) {
+        std::printf("files=%d rounds=%d rows=%d window_s=%.3f peak_rss_mib=%.1f\n",
+                    int(a->paths.size()), a->rounds, guiRows, median(gui), peakRssMiB());
+        return 0;
     }
     std::printf("files=%d rounds=%d rows: window %d, headless %d\n", int(a->paths.size()),
                 a->rounds, guiRows, headlessRows);
@@ -97,7 +104,8 @@ int guiExtract(const QStringList &args)
 const bool registered =
     registerMode(QStringLiteral("gui-extract"),
                  QStringLiteral("gui-extract (--find TEXT | --line N) --above A --below B "
-                                "[--include] --list LISTFILE [--rounds N] [--workers N]"),
+                                "[--include] --list LISTFILE [--rounds N] [--workers N] "
+                                "[--window-only]"),
                  guiExtract);
 
 } // namespace

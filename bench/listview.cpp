@@ -1,10 +1,15 @@
-// corvane-bench listview [ROWS] [--columns file,line]: the end of a run that found ROWS result
-// lines (1,000,000 by default), with the optional columns when asked. Times appending them to the
-// results list shown in the real window (offscreen) and painting the list once, against splitting
-// the same result text into a plain QStringList. Reports both times and their ratio.
+// corvane-bench listview [ROWS] [--columns file,line] [--window-only]: the end of a run that
+// found ROWS result lines (1,000,000 by default) of about 45 characters, 1,000 to a file, with
+// the optional columns when asked. The rows are made file by file, as the extraction makes
+// them. The window's side gathers them as a run does (RunRows), appends them to the results
+// list shown in the real window (offscreen) and paints the list once; the yardstick puts the
+// same rows into a plain QStringList. Rounds alternate; prints the best of each and the ratio.
+// With --window-only the window's side runs once, alone: the peak memory printed is then what
+// holding the rows costs the whole process.
 #include "bench/bench.h"
 #include "bench/origins.h"
 #include "bench/shownwindow.h"
+#include "engine/roworigins.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,24 +21,57 @@ namespace corvane::bench {
 
 namespace {
 
-const QString kBreak = QStringLiteral("\r\n");
 constexpr int kRounds = 5; // the best of several: the machine may be busy with other work
+constexpr int kRowsPerFile = 1000;
 
-// A run's result text: lines of mixed length, as extracted from many files.
-QString resultText(int rows)
+// One file's lines, rows first .. first + count - 1 of the whole: lines of mixed length.
+FileExtraction fileLines(int first, int count)
 {
-    QString text;
-    text.reserve(qsizetype(rows) * 40);
-    for (int i = 0; i < rows; ++i) {
-        if (i)
-            text += kBreak;
-        text += QStringLiteral("%1: the quick brown fox %2").arg(i).arg(QString(i % 23, u'x'));
+    FileExtraction x;
+    x.hit = 1;
+    x.lines.reserve(size_t(count));
+    for (int i = first; i < first + count; ++i)
+        x.lines.push_back(QString::number(i) + QStringLiteral(": the quick brown fox ") +
+                          QString(i % 23, u'x'));
+    return x;
+}
+
+QString filePath(int file)
+{
+    return QStringLiteral("/home/user/corpus/d%1/f%2.txt")
+        .arg(file % 100, 3, 10, QLatin1Char('0'))
+        .arg(file, 6, 10, QLatin1Char('0'));
+}
+
+// Makes the rows file by file and hands each file's lines to `take`.
+template <class Take> void eachFile(int rows, Take &&take)
+{
+    for (int first = 0, file = 0; first < rows; first += kRowsPerFile, ++file) {
+        FileExtraction x = fileLines(first, std::min(kRowsPerFile, rows - first));
+        take(file, x);
     }
-    return text;
+}
+
+// The window's side: the rows gathered as a run gathers them, then appended and painted.
+// Gives the times of gathering, appending, and laying out and painting, in ms.
+std::vector<double> fillWindow(Form1 &window, int rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    RunRows run;
+    run.setWanted(window.results().columns());
+    eachFile(rows, [&](int file, FileExtraction &x) { run.addFile(filePath(file), true, x); });
+    const qint64 gathered = timer.nsecsElapsed();
+    window.results().append(run.take());
+    const qint64 appended = timer.nsecsElapsed();
+    window.ListView2->viewport()->repaint(); // lays the rows out, then paints what shows
+    const qint64 painted = timer.nsecsElapsed();
+    return {gathered / 1e6, (appended - gathered) / 1e6, (painted - appended) / 1e6};
 }
 
 int listview(QStringList args)
 {
+    const bool windowOnly = args.removeAll(QStringLiteral("--window-only")) > 0;
     const std::optional<ResultColumns> columns = takeColumns(args);
     if (!columns)
         return 2;
@@ -42,64 +80,56 @@ int listview(QStringList args)
         std::fprintf(stderr, "listview: ROWS must be a positive number\n");
         return 2;
     }
-    const QString text = resultText(rows);
-    // The paths come from the file list; the run copies one per row, as the timing does below.
-    const std::vector<RowOrigin> origins =
-        columns->any() ? corpusOrigins(rows) : std::vector<RowOrigin>();
-
     ShownWindow shown([&](Form1 &window) { window.results().setColumns(*columns); });
     Form1 &window = shown.window;
 
-    // Rounds alternate between the two sides so both meet the same allocator and machine load;
-    // each starts from nothing, the previous round's rows being freed outside the timing.
-    QStringList plain;
+    // Each round starts from nothing, the previous round's rows being freed outside the timing.
     double baseline = 1e300;
-    double appended = 1e300;
-    double split = 0, append = 0, paint = 0; // the parts of the window's best round
-    for (int round = 0; round < kRounds; ++round) {
-        plain = QStringList();
-        QElapsedTimer timer;
-        timer.start();
-        plain = text.split(kBreak);
-        baseline = std::min(baseline, timer.nsecsElapsed() / 1e6);
-
+    double filled = 1e300;
+    std::vector<double> parts; // of the window's best round
+    for (int round = 0; round < (windowOnly ? 1 : kRounds); ++round) {
+        if (!windowOnly) {
+            QElapsedTimer timer;
+            timer.start();
+            QStringList plain;
+            eachFile(rows, [&](int, FileExtraction &x) {
+                for (QString &line : x.lines)
+                    plain.append(std::move(line));
+            });
+            baseline = std::min(baseline, timer.nsecsElapsed() / 1e6);
+            if (plain.size() != rows)
+                std::fprintf(stderr, "listview: unexpected row count\n");
+        }
         window.results().clear();
         QCoreApplication::processEvents();
-        timer.start();
-        const QStringList parts = text.split(kBreak);
-        const qint64 afterSplit = timer.nsecsElapsed();
-        if (columns->any())
-            window.results().append(std::vector<QString>(parts.begin(), parts.end()),
-                                    std::vector<RowOrigin>(origins)); // gathered by the run
-        else
-            window.results().append(parts);
-        const qint64 afterAppend = timer.nsecsElapsed();
-        window.ListView2->viewport()->repaint(); // lays the rows out, then paints what shows
-        const qint64 done = timer.nsecsElapsed();
-        if (done / 1e6 < appended) {
-            appended = done / 1e6;
-            split = afterSplit / 1e6;
-            append = (afterAppend - afterSplit) / 1e6;
-            paint = (done - afterAppend) / 1e6;
+        const std::vector<double> took = fillWindow(window, rows);
+        const double total = took[0] + took[1] + took[2];
+        if (total < filled) {
+            filled = total;
+            parts = took;
         }
     }
-    if (window.results().count() != rows || plain.size() != rows)
-        std::fprintf(stderr, "listview: unexpected row counts\n");
+    if (window.results().count() != rows)
+        std::fprintf(stderr, "listview: unexpected row count in the window\n");
 
-    std::printf("listview rows=%d\n", rows);
-    std::printf("  plain QStringList split:        %8.1f ms\n", baseline);
-    std::printf("  append to results + one paint:  %8.1f ms\n", appended);
-    std::printf("    of which split %.1f, append %.1f, layout and paint %.1f ms\n", split, append,
-                paint);
-    std::printf("  ratio:                          %8.2f x (goal <= 3)\n", appended / baseline);
-    std::printf("  peak RSS:                       %8.1f MiB\n", peakRssMiB());
-    return appended / baseline <= 3.0 ? 0 : 1;
+    std::printf("listview rows=%d%s%s\n", rows, columns->file ? " +File" : "",
+                columns->line ? " +Line" : "");
+    if (!windowOnly)
+        std::printf("  rows into a plain QStringList:  %8.1f ms\n", baseline);
+    std::printf("  rows into the shown results:    %8.1f ms\n", filled);
+    std::printf("    of which gathered %.1f, appended %.1f, laid out and painted %.1f ms\n",
+                parts[0], parts[1], parts[2]);
+    if (!windowOnly)
+        std::printf("  ratio:                          %8.2f x (goal <= 1.5)\n", filled / baseline);
+    std::printf("  peak RSS:                       %8.1f MiB%s\n", peakRssMiB(),
+                windowOnly ? " (goal <= 150)" : " (both sides; --window-only for the window's)");
+    return windowOnly || filled / baseline <= 1.5 ? 0 : 1;
 }
 
 const bool registered = registerMode(
     QStringLiteral("listview"),
-    QStringLiteral("listview [ROWS] [--columns file,line]   append ROWS result lines to the shown "
-                   "results list"),
+    QStringLiteral("listview [ROWS] [--columns file,line] [--window-only]   ROWS result lines "
+                   "into the shown results list"),
     listview);
 
 } // namespace

@@ -28,3 +28,13 @@ struct RowOrigin
 };
 
 } // namespace corvane
+
+namespace corvane {
+
+// The rows of the results list as a run gathers them and the list holds them: a CellStore of
+// three cells per row, the path, the line number (decimal, empty for none) and the row's text.
+namespace ResultRows {
+enum Column { File = 0, Line = 1, Text = 2, Columns = 3 };
+} // namespace ResultRows
+
+} // namespace corvane

@@ -6,13 +6,120 @@
 
 namespace corvane {
 
-ResultsModel::ResultsModel(QObject *parent) : TextListModel(QString(), parent)
+namespace {
+
+QString lineText(qint64 line)
 {
-    // The origins follow the rows whichever way the list is emptied.
-    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        m_origins.clear();
-        m_origins.shrink_to_fit();
-    });
+    return line > 0 ? QString::number(line) : QString();
+}
+
+} // namespace
+
+ResultsModel::ResultsModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void ResultsModel::checkRow(int row) const
+{
+    if (row < 1 || row > count())
+        throw StepFailure(QStringLiteral("Index out of bounds"));
+}
+
+QString ResultsModel::text(int row) const
+{
+    checkRow(row);
+    return m_rows.text(row - 1, ResultRows::Text);
+}
+
+std::vector<QString> ResultsModel::rows() const
+{
+    std::vector<QString> all;
+    all.reserve(size_t(count()));
+    for (qsizetype r = 0; r < m_rows.rowCount(); ++r)
+        all.push_back(m_rows.text(r, ResultRows::Text));
+    return all;
+}
+
+void ResultsModel::append(const QString &text)
+{
+    append(std::vector<QString>{text});
+}
+
+void ResultsModel::append(std::vector<QString> texts)
+{
+    append(std::move(texts), {});
+}
+
+void ResultsModel::append(const QStringList &texts)
+{
+    append(std::vector<QString>(texts.begin(), texts.end()));
+}
+
+void ResultsModel::append(std::vector<QString> texts, std::vector<RowOrigin> origins)
+{
+    const bool withOrigins = !origins.empty() && origins.size() == texts.size();
+    CellStore rows(ResultRows::Columns);
+    rows.reserveRows(qsizetype(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        QString cells[ResultRows::Columns];
+        if (withOrigins && m_columns.file)
+            cells[ResultRows::File] = std::move(origins[i].path);
+        if (withOrigins && m_columns.line)
+            cells[ResultRows::Line] = lineText(origins[i].line);
+        cells[ResultRows::Text] = std::move(texts[i]);
+        rows.appendRow(cells);
+        texts[i] = QString(); // each text is let go once it is stored
+    }
+    append(std::move(rows));
+}
+
+bool ResultsModel::holdsHiddenCells(const CellStore &rows) const
+{
+    if (m_columns.file && m_columns.line)
+        return false;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r)
+        if ((!m_columns.file && rows.length(r, ResultRows::File) > 0) ||
+            (!m_columns.line && rows.length(r, ResultRows::Line) > 0))
+            return true;
+    return false;
+}
+
+void ResultsModel::append(CellStore &&rows)
+{
+    if (rows.isEmpty())
+        return;
+    if (holdsHiddenCells(rows)) {
+        // A column was turned off while the run gathered its cells: they are not kept.
+        CellStore kept(ResultRows::Columns);
+        for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+            QString cells[ResultRows::Columns];
+            if (m_columns.file)
+                cells[ResultRows::File] = rows.text(r, ResultRows::File);
+            if (m_columns.line)
+                cells[ResultRows::Line] = rows.text(r, ResultRows::Line);
+            cells[ResultRows::Text] = rows.text(r, ResultRows::Text);
+            kept.appendRow(cells);
+        }
+        rows = std::move(kept);
+    }
+    const int first = count();
+    beginInsertRows(QModelIndex(), first, first + int(rows.rowCount()) - 1);
+    m_rows.appendRows(std::move(rows));
+    endInsertRows();
+}
+
+void ResultsModel::clear()
+{
+    if (m_rows.isEmpty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+void ResultsModel::setHeaderText(const QString &header)
+{
+    m_header = header;
+    const int section = shownColumnCount() - 1;
+    emit headerDataChanged(Qt::Horizontal, section, section);
 }
 
 void ResultsModel::showColumn(bool &flag, bool on, int position)
@@ -36,46 +143,24 @@ void ResultsModel::setColumns(ResultColumns columns)
     showColumn(m_columns.line, columns.line, m_columns.file ? 1 : 0);
 }
 
-void ResultsModel::append(std::vector<QString> texts, std::vector<RowOrigin> origins)
-{
-    if (!origins.empty() && wantsOrigins() && origins.size() == texts.size()) {
-        for (RowOrigin &origin : origins) {
-            if (!m_columns.file)
-                origin.path.clear();
-            if (!m_columns.line)
-                origin.line = 0;
-        }
-        // Set before the rows arrive: the views read the new rows' cells as they are inserted.
-        m_origins.resize(size_t(count()));
-        m_origins.insert(m_origins.end(), std::make_move_iterator(origins.begin()),
-                         std::make_move_iterator(origins.end()));
-    }
-    TextListModel::append(std::move(texts));
-}
-
-const RowOrigin *ResultsModel::originAt(int row) const
-{
-    return row >= 0 && size_t(row) < m_origins.size() ? &m_origins[size_t(row)] : nullptr;
-}
-
-ResultsModel::Kind ResultsModel::kindAt(int column) const
+int ResultsModel::storeColumn(int column) const
 {
     int c = column;
     if (m_columns.file && --c == 0)
-        return Kind::File;
+        return ResultRows::File;
     if (m_columns.line && --c == 0)
-        return Kind::Line;
+        return ResultRows::Line;
     if (c == 1)
-        return Kind::Results;
+        return ResultRows::Text;
     throw StepFailure(QStringLiteral("Index out of bounds"));
 }
 
 QString ResultsModel::shownHeader(int column) const
 {
-    switch (kindAt(column)) {
-    case Kind::File:
+    switch (storeColumn(column)) {
+    case ResultRows::File:
         return kFileHeader;
-    case Kind::Line:
+    case ResultRows::Line:
         return kLineHeader;
     default:
         return headerText();
@@ -84,23 +169,21 @@ QString ResultsModel::shownHeader(int column) const
 
 QString ResultsModel::cellText(int row, int column) const
 {
-    const Kind kind = kindAt(column);
-    const QString &text = TextListModel::text(row); // checks the row
-    if (kind == Kind::Results)
-        return text;
-    const RowOrigin *origin = originAt(row - 1);
-    if (!origin)
-        return QString();
-    if (kind == Kind::File)
-        return shownPath(origin->path);
-    return origin->line > 0 ? QString::number(origin->line) : QString();
+    const int stored = storeColumn(column);
+    checkRow(row);
+    const QString text = m_rows.text(row - 1, stored);
+    return stored == ResultRows::File ? shownPath(text) : text;
 }
 
 QString ResultsModel::rowPath(int row) const
 {
-    TextListModel::text(row); // checks the row
-    const RowOrigin *origin = originAt(row - 1);
-    return origin ? origin->path : QString();
+    checkRow(row);
+    return m_rows.text(row - 1, ResultRows::File);
+}
+
+int ResultsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
 }
 
 int ResultsModel::columnCount(const QModelIndex &parent) const
@@ -112,9 +195,6 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= count() || index.column() >= shownColumnCount())
         return {};
-    const Kind kind = kindAt(index.column() + 1);
-    if (kind == Kind::Results)
-        return TextListModel::data(createIndex(index.row(), 0), role);
     if (role == Qt::AccessibleTextRole) // read as it is drawn
         return shownText(cellText(index.row() + 1, index.column() + 1));
     if (role != Qt::DisplayRole && role != Qt::EditRole)

@@ -1,36 +1,53 @@
 #pragma once
 // The results list: the "Results" column, and before it the optional "File" and "Line"
-// columns. Rows are texts; beside them, only once a row came with an origin, the file and
-// line number of each row. The columns shown are numbered from 1 in the order File, Line,
+// columns. The rows live in a compact store of three cells each (the path, the line number and
+// the row's text; see engine/cellstore.h), decoded only for what the view shows and the
+// writers write. A row's path is kept only while the "File" column is on when it arrives, its
+// line only while "Line" is on. The columns shown are numbered from 1 in the order File, Line,
 // Results; with the optional columns off the model is the one-column list it always was.
+#include "engine/cellstore.h"
 #include "engine/resultcolumns.h"
-#include "engine/textlistmodel.h"
 
+#include <QAbstractListModel>
+#include <QStringList>
 #include <vector>
 
 namespace corvane {
 
 inline const QString kResultsHeader = QStringLiteral("Results");
 
-// Every row counts as checked.
-class ResultsModel : public TextListModel
+// Every row counts as checked. Rows are never removed one by one or rewritten: only appended
+// and cleared as a whole.
+class ResultsModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
     explicit ResultsModel(QObject *parent = nullptr);
 
+    // Rows are numbered from 1 in the methods below, as the commands count them.
+    int count() const { return int(m_rows.rowCount()); }
+    QString text(int row) const; // throws StepFailure outside 1..count
+    // A copy of every row's text (for small lists: tests and checks).
+    std::vector<QString> rows() const;
+    void append(const QString &text);
+    void append(std::vector<QString> texts); // one insertion for the whole batch
+    void append(const QStringList &texts);
+    // Appends the rows with their origins (one per row, or none at all).
+    void append(std::vector<QString> texts, std::vector<RowOrigin> origins);
+    // Appends the rows a run gathered (see ResultRows), which is left empty.
+    void append(CellStore &&rows);
+    void clear();
+
+    // The cells as stored, for the writers (see ResultRows for the columns).
+    const CellStore &store() const { return m_rows; }
+
+    QString headerText() const { return m_header; }
+    void setHeaderText(const QString &header);
+
     ResultColumns columns() const { return m_columns; }
     void setColumns(ResultColumns columns);
-    // Whether a run should gather where its rows came from.
+    // Which cells a run should fill beside each row's text.
     bool wantsOrigins() const { return m_columns.any(); }
-
-    using TextListModel::append;
-    // Appends the rows with their origins (one per row, or none at all); an origin's path is
-    // kept only while the "File" column is on, its line only while "Line" is on.
-    void append(std::vector<QString> texts, std::vector<RowOrigin> origins);
-    // Results rows are never removed one by one or rewritten: only cleared as a whole.
-    void removeAt(int row) = delete;
-    void setText(int row, const QString &text) = delete;
 
     // The columns as shown, numbered from 1. Out of range throws StepFailure.
     int shownColumnCount() const { return 1 + int(m_columns.file) + int(m_columns.line); }
@@ -39,22 +56,25 @@ public:
     QString cellText(int row, int column) const;
     // The path of the row's file exactly as listed; empty when the row has none.
     QString rowPath(int row) const;
+    // The stored column that the shown column shows (ResultRows::File, Line or Text).
+    int storeColumn(int column) const;
+    // Whether the shown column is "Line". Out of range throws StepFailure.
+    bool holdsLineNumbers(int column) const { return storeColumn(column) == ResultRows::Line; }
 
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
 private:
-    enum class Kind { File, Line, Results };
-    Kind kindAt(int column) const; // 1-based shown column; throws StepFailure out of range
-    const RowOrigin *originAt(int row) const; // 0-based; null when the row has none
+    void checkRow(int row) const;
     void showColumn(bool &flag, bool on, int position);
+    bool holdsHiddenCells(const CellStore &rows) const;
 
+    CellStore m_rows{ResultRows::Columns};
+    QString m_header;
     ResultColumns m_columns;
-    // Entry r is the origin of row r + 1; rows past its end have none. It stays empty until a
-    // row with an origin arrives.
-    std::vector<RowOrigin> m_origins;
 };
 
 } // namespace corvane

@@ -26,18 +26,27 @@ std::vector<qint64> lineNumbers(bool included, const FileExtraction &x)
     return numbers;
 }
 
-void RowOrigins::addFile(const QString &path, bool included, const FileExtraction &x)
+void RunRows::addFile(const QString &path, bool included, FileExtraction &x)
 {
-    if (!m_wanted)
-        return;
-    for (const qint64 line : lineNumbers(included, x))
-        m_origins.push_back(RowOrigin{path, line});
+    const std::vector<qint64> numbers =
+        m_wanted.line ? lineNumbers(included, x) : std::vector<qint64>();
+    for (size_t k = 0; k < x.lines.size(); ++k) {
+        QString cells[ResultRows::Columns];
+        if (m_wanted.file)
+            cells[ResultRows::File] = path;
+        if (m_wanted.line)
+            cells[ResultRows::Line] = QString::number(numbers[k]);
+        cells[ResultRows::Text] = std::move(x.lines[k]);
+        m_rows.appendRow(cells);
+    }
+    // Each line was copied into the store or kept there; what is left is let go at once.
+    x.lines = {};
 }
 
-void RowOrigins::addRunEnd()
+void RunRows::addRunEnd()
 {
-    if (m_wanted)
-        m_origins.emplace_back();
+    QString cells[ResultRows::Columns];
+    m_rows.appendRow(cells);
 }
 
 } // namespace corvane

@@ -1,6 +1,8 @@
 #pragma once
-// Gathers, beside the rows of one run, the file and line number each row came from. It holds
-// nothing unless asked to, so a run without the optional columns keeps its memory as it was.
+// The rows one run gathers, in the compact store the results list then takes whole: each
+// file's lines and, only when asked for, the file and line number each came from. Asked for
+// nothing, a row's File and Line cells stay empty (a byte each).
+#include "engine/cellstore.h"
 #include "engine/fileextraction.h"
 #include "engine/resultcolumns.h"
 
@@ -8,23 +10,24 @@
 
 namespace corvane {
 
-class RowOrigins
+class RunRows
 {
 public:
-    void setWanted(bool wanted) { m_wanted = wanted; }
-    bool wanted() const { return m_wanted; }
+    // Which cells to fill beside the rows' texts.
+    void setWanted(ResultColumns wanted) { m_wanted = wanted; }
 
-    // One origin for every line the file gave, in the order of its lines: the lines above,
-    // the hit line when it was included, the lines below.
-    void addFile(const QString &path, bool included, const FileExtraction &x);
+    // Takes the file's lines (moved out of x), in the order of its lines: the lines above, the
+    // hit line when it was included, the lines below.
+    void addFile(const QString &path, bool included, FileExtraction &x);
     // The run's closing row, which belongs to no file.
     void addRunEnd();
 
-    std::vector<RowOrigin> take() { return std::move(m_origins); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    CellStore take() { return std::move(m_rows); }
 
 private:
-    bool m_wanted = false;
-    std::vector<RowOrigin> m_origins;
+    ResultColumns m_wanted;
+    CellStore m_rows{ResultRows::Columns};
 };
 
 // The line numbers of the file's lines, in the order of x.lines.

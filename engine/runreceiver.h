@@ -28,8 +28,8 @@ public:
     virtual void runEnded(bool keep) = 0;
 };
 
-// The results list as a receiver: rows are gathered and appended in one batch when the run's
-// rows stand, followed by the run's closing empty row.
+// The results list as a receiver: rows are gathered in the list's compact store as files come
+// and appended in one batch when the run's rows stand, followed by the run's closing empty row.
 class ResultsListReceiver : public RunReceiver
 {
 public:
@@ -41,8 +41,7 @@ public:
 
 private:
     ResultsModel &m_results;
-    std::vector<QString> m_rows;
-    RowOrigins m_origins; // the file and line of each row, when the results list wants them
+    RunRows m_rows; // with the file and line of each row, when the results list wants them
 };
 
 } // namespace corvane

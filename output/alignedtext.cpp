@@ -87,7 +87,7 @@ void AlignedWriter::writeRows()
             continue;
         for (int c = 1; c <= columns; ++c) {
             m_pump.yield();
-            appendPadded(m_pending, m_list.cellText(i, c), m_widths[size_t(c - 1)]);
+            appendPadded(m_pending, m_list, i, c, m_widths[size_t(c - 1)]);
         }
         m_pending += QStringLiteral("\r\n");
         if (m_progress) {

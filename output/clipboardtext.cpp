@@ -24,6 +24,20 @@ void trimTrailingBlanks(QString &text)
     text.truncate(end);
 }
 
+// At least the length of the text: every line as long as its cells padded, the last one not,
+// and its line break. Reserved first, so the text is never copied as it grows.
+qsizetype longestText(const ListSource &list, const std::vector<int> &widths)
+{
+    const int columns = int(widths.size());
+    qsizetype length = 0;
+    for (int i = 1; i <= list.rowCount(); ++i) {
+        for (int c = 1; c < columns; ++c)
+            length += std::max<qsizetype>(widths[size_t(c - 1)], list.cellLength(i, c)) + 1;
+        length += (columns > 0 ? list.cellLength(i, columns) : 0) + 2;
+    }
+    return length;
+}
+
 } // namespace
 
 QString ClipboardText(const ListSource &list, EventPump &pump)
@@ -32,16 +46,19 @@ QString ClipboardText(const ListSource &list, EventPump &pump)
     const int columns = int(widths.size());
     const int rows = list.rowCount();
     QString text;
+    text.reserve(longestText(list, widths));
     for (int i = 1; i <= rows; ++i) {
         pump.yield();
         if (!list.isChecked(i))
             continue;
         for (int c = 1; c <= columns; ++c) {
             pump.yield();
-            appendPadded(text, list.cellText(i, c), widths[size_t(c - 1)]);
+            // The last cell's padding and TAB would only be trimmed away again.
+            if (c < columns)
+                appendPadded(text, list, i, c, widths[size_t(c - 1)]);
+            else
+                list.appendCell(text, i, c);
         }
-        if (columns > 0)
-            text.chop(1); // the TAB after the last cell
         trimTrailingBlanks(text);
         text += QStringLiteral("\r\n");
     }

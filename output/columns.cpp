@@ -12,7 +12,7 @@ std::vector<int> measureColumns(const ListSource &list, EventPump &pump, HeaderW
         const int rows = list.rowCount();
         for (int r = 1; r <= rows; ++r) {
             pump.yield();
-            width = std::max(width, list.cellText(r, c).size());
+            width = std::max(width, list.cellLength(r, c));
         }
         widths.push_back(int(width));
     }

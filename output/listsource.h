@@ -19,10 +19,24 @@ public:
     virtual QString cellText(int row, int column) const = 0;
     // The cell as a workbook keeps it, where a cell need not be one line of text.
     virtual QString bookCellText(int row, int column) const { return cellText(row, column); }
+    // The cell's length, and the cell appended to a text: a list that holds its cells compactly
+    // answers without making a QString of each.
+    virtual qsizetype cellLength(int row, int column) const { return cellText(row, column).size(); }
+    virtual void appendCell(QString &out, int row, int column) const
+    {
+        out += cellText(row, column);
+    }
+    virtual void appendBookCell(QString &out, int row, int column) const
+    {
+        out += bookCellText(row, column);
+    }
     virtual bool isChecked(int row) const = 0;
     // Whether a spreadsheet takes the column's cells as they are. By default only column 1
     // does: the sub-items lose every "=".
     virtual bool takenAsIs(int column) const { return column == 1; }
+    // Whether the column holds whole numbers (line numbers), which a spreadsheet keeps as
+    // numbers so that it sorts 2 before 10. Every other cell is handed over as text.
+    virtual bool holdsNumbers(int) const { return false; }
 };
 
 // The results list as a ListSource: the columns it shows ("Results", and before it "File" and
@@ -39,8 +53,12 @@ public:
     QString cellText(int row, int column) const override;
     // A "File" cell keeps the exact path there (cellPath).
     QString bookCellText(int row, int column) const override;
+    qsizetype cellLength(int row, int column) const override;
+    void appendCell(QString &out, int row, int column) const override;
+    void appendBookCell(QString &out, int row, int column) const override;
     bool isChecked(int) const override { return true; }
     bool takenAsIs(int) const override { return true; }
+    bool holdsNumbers(int column) const override { return m_results.holdsLineNumbers(column); }
 
 private:
     const ResultsModel &m_results;

@@ -24,7 +24,7 @@ const QString kOutcomesLocked =
                    "Please try again in a moment.");
 
 // Screen readers name a list after its header.
-void nameAfterHeader(QTreeView *view, const TextListModel &model)
+template <class Model> void nameAfterHeader(QTreeView *view, const Model &model)
 {
     const auto name = [view, &model] { view->setAccessibleName(model.headerText()); };
     QObject::connect(&model, &QAbstractItemModel::headerDataChanged, view, name);

@@ -19,9 +19,11 @@ using corvane::test::WindowFixture;
 
 namespace {
 
-QStringList texts(const TextListModel &list)
+// Either list: the file list's model or the results.
+template <class List> QStringList texts(const List &list)
 {
-    return QStringList(list.rows().begin(), list.rows().end());
+    const auto rows = list.rows();
+    return QStringList(rows.begin(), rows.end());
 }
 
 // Files that each hold "needle <n>", listed in the window's file list.
@@ -153,18 +155,20 @@ void tst_WindowKeys::keyboardKeepsTheCurrentRowInSight()
     WindowFixture fx;
     Form1 &w = fx.open();
     auto *view = w.findChild<QTreeView *>(list);
-    TextListModel &model = view == w.ListView1 ? static_cast<TextListModel &>(w.fileList())
-                                               : static_cast<TextListModel &>(w.results());
     QStringList rows;
     for (int n = 1; n <= 200; ++n)
         rows << QStringLiteral("/data/entry %1.txt").arg(n);
-    model.append(rows);
+    if (view == w.ListView1)
+        w.fileList().append(rows);
+    else
+        w.results().append(rows);
+    const QAbstractItemModel &model = *view->model();
     view->header()->resizeSection(0, 2000);
     QCoreApplication::processEvents(); // the scroll bars follow the new width
     view->horizontalScrollBar()->setValue(300);
     QCOMPARE(view->horizontalScrollBar()->value(), 300);
     view->setFocus();
-    view->setCurrentIndex(model.index(0));
+    view->setCurrentIndex(model.index(0, 0));
     for (int key : keys)
         QTest::keyClick(view, Qt::Key(key));
     const QModelIndex current = view->currentIndex();

@@ -21,12 +21,14 @@ using corvane::test::sendMouse;
 using corvane::test::WindowFixture;
 
 namespace {
-QStringList texts(const TextListModel &list)
+// Either list: the file list's model or the results.
+template <class List> QStringList texts(const List &list)
 {
-    return QStringList(list.rows().begin(), list.rows().end());
+    const auto rows = list.rows();
+    return QStringList(rows.begin(), rows.end());
 }
 
-void fill(TextListModel &list, const QStringList &entries)
+template <class List> void fill(List &list, const QStringList &entries)
 {
     list.clear();
     list.append(entries);

@@ -72,7 +72,8 @@ QString VectorPathList::pathAt(int i) const
 
 QStringList RunFixture::rows() const
 {
-    return QStringList(results.rows().begin(), results.rows().end());
+    const std::vector<QString> all = results.rows();
+    return QStringList(all.begin(), all.end());
 }
 
 QString inChildAsNobody(const std::function<QString()> &body)
