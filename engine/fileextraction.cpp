@@ -3,6 +3,7 @@
 #include "engine/lineaccess.h"
 #include "engine/linefinders.h"
 #include "engine/linescanner.h"
+#include "engine/linetext.h"
 #include "engine/perfileextraction.h"
 #include "engine/readagain.h"
 #include "engine/unitfeeds.h"
@@ -80,10 +81,10 @@ void byText(LineScanner<Unit> &scanner, Finder &finder, const FileQuery &q, Enco
         for (auto view : scanner.linesAbove(std::max<qint64>(x.above, 0)))
             x.lines.push_back(textOf(view, encoding));
     scanner.setRetain(0);
-    typename LineScanner<Unit>::View line;
     if (q.include && !scanner.lineCut()) {
-        scanner.next(line); // the hit line exists: it was just found
-        x.lines.push_back(textOf(line, encoding));
+        QString line;
+        takeLine(scanner, encoding, line); // the hit line exists: it was just found
+        x.lines.push_back(std::move(line));
     } else {
         pending.hit = q.include;
         scanner.skip(1);
@@ -127,9 +128,9 @@ void byLine(LineScanner<Unit> &scanner, const FileQuery &q, Encoding encoding, F
             x.startPastEnd = true;
     }
     if (hitExists) {
-        typename LineScanner<Unit>::View line;
-        if (q.include && scanner.next(line)) {
-            x.lines.push_back(textOf(line, encoding));
+        QString line;
+        if (q.include && takeLine(scanner, encoding, line)) {
+            x.lines.push_back(std::move(line));
             budget -= rowCost(x.lines.back());
         } else if (!q.include) {
             scanner.skip(1); // not wanted: passed without being held

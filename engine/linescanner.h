@@ -154,6 +154,42 @@ public:
         }
     }
 
+    // The line at the cursor, without its break, handed to piece(view, last) and passed. A line
+    // that fits kPieceUnits comes as one last piece, as next() gives it; a longer one comes in
+    // pieces as it is read, so it is never held whole here. False at the end of the text.
+    template <class Piece> bool nextInPieces(Piece &&piece)
+    {
+        if (m_finished)
+            return false;
+        qsizetype from = m_pos;
+        for (;;) {
+            const qsizetype lf = lines::findLF(m_buf.get(), from, m_size);
+            if (lf >= 0) {
+                const qsizetype end = lines::contentEnd(m_buf.get(), m_pos, lf, true);
+                piece(View(m_buf.get() + m_pos, size_t(end - m_pos)), true);
+                m_pos = lf + 1;
+                ++m_breaks;
+                return true;
+            }
+            if (m_size - m_pos >= kPieceUnits && m_retain <= 0) {
+                // A CR at the end may belong to the break that follows: it waits for the next.
+                const qsizetype end = m_buf[m_size - 1] == Unit('\r') ? m_size - 1 : m_size;
+                piece(View(m_buf.get() + m_pos, size_t(end - m_pos)), false);
+                m_pos = end;
+            }
+            const qsizetype scanned = m_size - m_pos;
+            if (!refill()) {
+                m_finished = true;
+                if (!m_any)
+                    return false;
+                piece(View(m_buf.get() + m_pos, size_t(m_size - m_pos)), true);
+                m_pos = m_size;
+                return true;
+            }
+            from = m_pos + scanned;
+        }
+    }
+
     // Passes up to k lines without keeping them; returns how many line breaks it passed.
     qint64 skip(qint64 k)
     {
@@ -260,6 +296,7 @@ private:
         qsizetype capacity = 0;
     };
     static constexpr qsizetype kSpareLimit = qsizetype(4) << 20;
+    static constexpr qsizetype kPieceUnits = qsizetype(4) << 20;
     static Spare &spareBuffer()
     {
         thread_local Spare spare;

@@ -2,6 +2,7 @@
 
 #include "engine/linefinders.h"
 #include "engine/linescanner.h"
+#include "engine/linetext.h"
 
 #include <algorithm>
 
@@ -15,9 +16,7 @@ void readLines(Feed &feed, qint64 first, qint64 count, Encoding encoding, std::v
 {
     LineScanner<Unit> scanner(feed, kScanChunk<Unit>);
     scanner.skip(first - 1);
-    typename LineScanner<Unit>::View line;
-    for (qint64 i = 0; i < count && scanner.next(line); ++i)
-        out.push_back(textOf(line, encoding));
+    takeLines(scanner, count, encoding, out); // a long line in pieces, never held whole
 }
 
 } // namespace

@@ -38,6 +38,8 @@ private slots:
     void fileAndMemoryAgree();
     void readsNoFurtherThanTheResultNeeds_data();
     void readsNoFurtherThanTheResultNeeds();
+    void longTakenLinesEqualReference_data();
+    void longTakenLinesEqualReference();
 };
 
 void tst_ReadingStream::streamingEqualsReference_data()
@@ -143,6 +145,53 @@ void tst_ReadingStream::readsNoFurtherThanTheResultNeeds()
     QCOMPARE(describe(x), describe(extractFromText(decodeFileText(bytes), q)));
     QCOMPARE(source.taken >= bytes.size(), whole);
     QVERIFY(whole || source.taken < (1 << 20));
+}
+
+void tst_ReadingStream::longTakenLinesEqualReference_data()
+{
+    QTest::addColumn<int>("encoding"); // as encode() takes it
+    QTest::addColumn<bool>("byText");
+    QTest::addColumn<QString>("find");
+    const char *names[] = {"UTF-8",     "UTF-8 with mark", "Windows-1252",
+                           "UTF-16 LE", "UTF-16 BE",       "UTF-32 LE"};
+    for (int how = 0; how < 6; ++how) {
+        QTest::addRow("%s, found at its start", names[how]) << how << true << "start";
+        QTest::addRow("%s, found at its end", names[how]) << how << true << "finish";
+        QTest::addRow("%s, by line number", names[how]) << how << false << QString();
+    }
+}
+
+// Hit lines and lines below of several MiB are taken in pieces as they are read, never held
+// whole: every piece boundary (inside a multi-byte sequence, a surrogate pair, before the CR of
+// a CR LF) must give the text the whole file gives.
+void tst_ReadingStream::longTakenLinesEqualReference()
+{
+    QFETCH(int, encoding);
+    QFETCH(bool, byText);
+    QFETCH(QString, find);
+    QString line = QStringLiteral("start ");
+    const QString pattern = QString::fromUtf8("ab\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"
+                                              "c\rd");
+    while (line.size() < (5 << 20))
+        line += pattern;
+    const QString text = QStringLiteral("above\r\n") + line + QStringLiteral("finish\r\n") + line +
+                         QStringLiteral("\r\nlast");
+    QRandomGenerator rng(7);
+    const QByteArray bytes = encode(text, encoding, rng);
+    FileQuery q;
+    q.byText = byText;
+    q.find = find;
+    q.line = 2;
+    q.above = 1;
+    q.below = 2;
+    q.include = true;
+    MemorySource source(bytes, {4093, 65521, 1}); // reads of odd sizes move the boundaries
+    const FileExtraction streamed = extractFile(source, q);
+    const FileExtraction reference = extractFromText(decodeFileText(bytes), q);
+    QCOMPARE(streamed.hit, reference.hit);
+    QCOMPARE(streamed.lines.size(), reference.lines.size());
+    for (size_t i = 0; i < streamed.lines.size(); ++i)
+        QVERIFY2(streamed.lines[i] == reference.lines[i], qPrintable(QString::number(i)));
 }
 
 void tst_ReadingStream::fileAndMemoryAgree_data()
