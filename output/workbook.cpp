@@ -1,18 +1,13 @@
 #include "output/workbook.h"
 
+#include "output/sheetxml.h"
 #include "output/workbookcheck.h"
-#include "platform/exitcleanup.h"
+#include "output/zipbuilder.h"
 #include "platform/paths.h"
-#include "platform/rawfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <fcntl.h>
-#include <optional>
-#include <xlsxwriter.h>
 
 namespace corvane {
 
@@ -24,7 +19,7 @@ bool isHexDigit(QChar c)
     return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
 }
 
-// Below U+0020 except TAB and LF: written as _xHHHH_ (by libxlsxwriter, NUL by us).
+// Below U+0020 except TAB and LF: written as _xHHHH_ (by the sheet's XML writer, NUL here).
 bool isEscapedControl(char16_t u)
 {
     return u < 0x20 && u != u'\t' && u != u'\n';
@@ -82,23 +77,6 @@ QString mapForSheet(const QString &text)
     return out;
 }
 
-// Owns a libxlsxwriter workbook until it is closed.
-struct WorkbookHandle
-{
-    lxw_workbook *book = nullptr;
-    ~WorkbookHandle()
-    {
-        if (book)
-            lxw_workbook_free(book);
-    }
-    lxw_error close()
-    {
-        lxw_workbook *b = book;
-        book = nullptr;
-        return workbook_close(b);
-    }
-};
-
 // Why a cell cannot go to a sheet; empty when it can.
 QString cellProblem(int row, int column, const CellSize &size)
 {
@@ -120,27 +98,69 @@ QString cellProblem(int row, int column, const CellSize &size)
         .arg(size.counted);
 }
 
+// A whole number that a sheet's double holds exactly: up to 15 digits, no sign, no blanks.
+bool wholeNumber(QStringView text, qint64 *value)
+{
+    if (text.isEmpty() || text.size() > 15)
+        return false;
+    qint64 v = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    *value = v;
+    return true;
+}
+
+// The parts of a workbook of one sheet besides the sheet itself.
+const char kContentTypes[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" "
+    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/xl/workbook.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+    "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+    "<Override PartName=\"/xl/styles.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+    "</Types>\n";
+const char kPackageRelations[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+    "relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>\n";
+const char kWorkbook[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<bookViews><workbookView/></bookViews>"
+    "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>\n";
+const char kWorkbookRelations[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+    "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+    "relationships/styles\" Target=\"styles.xml\"/></Relationships>\n";
+const char kStyles[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/>"
+    "</font></fonts><fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+    "<fill><patternFill patternType=\"gray125\"/></fill></fills><borders count=\"1\"><border>"
+    "<left/><right/><top/><bottom/><diagonal/></border></borders><cellStyleXfs count=\"1\">"
+    "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+    "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+    "xfId=\"0\"/></cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
+    "builtinId=\"0\"/></cellStyles></styleSheet>\n";
+
 QString buildFailure(const QString &folder, const QString &reason)
 {
     return QStringLiteral("The workbook could not be built in the temporary folder \"%1\": %2")
         .arg(QDir::toNativeSeparators(shownPath(folder)), reason);
-}
-
-// Qt's file classes encode a path's text themselves and would turn a byte kept as a lone
-// surrogate (platform/paths.h) into another name: a folder they would not reach so is reached
-// through a descriptor of it, held open while it is used.
-QString reachableByQt(const QString &folder, UniqueFd &held)
-{
-    const QByteArray bytes = nativePath(folder);
-    if (bytes.isEmpty() || bytes == QFile::encodeName(folder))
-        return folder;
-    held.reset(::open(bytes.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    return held.isOpen() ? QStringLiteral("/proc/self/fd/%1").arg(held.get()) : folder;
-}
-
-QString buildFailure(const QString &folder, lxw_error error)
-{
-    return buildFailure(folder, QString::fromUtf8(lxw_strerror(error)));
 }
 
 } // namespace
@@ -209,13 +229,18 @@ WorkbookPlan planWorkbook(const ListSource &list)
         return plan;
     }
     std::vector<qsizetype> longest(size_t(std::max(columns, 0)), 0);
+    QString cell; // each cell is read into it: no text of its own per cell
     // Row 0 stands for the header row.
     for (int r = 0; r <= rows; ++r) {
         if (r > 0 && !list.isChecked(r))
             continue;
         for (int c = 1; c <= columns; ++c) {
+            if (r > 0) {
+                cell.resize(0);
+                list.appendBookCell(cell, r, c);
+            }
             const CellSize size = r == 0 ? measureCell(list.headerText(c), false)
-                                         : measureCell(list.bookCellText(r, c), !list.takenAsIs(c));
+                                         : measureCell(cell, !list.takenAsIs(c));
             plan.problem = cellProblem(r, c, size);
             if (!plan.problem.isEmpty())
                 return plan;
@@ -232,92 +257,57 @@ WorkbookPlan planWorkbook(const ListSource &list)
 WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, EventPump &pump,
                             const QString &in)
 {
+    // Built in memory; the user's temporary folder is where the command then saves it.
     QString failure;
     const QString parent = in.isEmpty() ? temporaryFolder(&failure) : in;
     if (parent.isEmpty())
         return {{}, failure};
-    // Should a signal end the program while the workbook is built, neither the folder nor the
-    // workbook in it stays: both are registered before the folder is made and forgotten after it
-    // is removed.
-    RegisteredTemporary registeredFolder, registeredBook;
-    std::optional<TerminationDeferred> whileMaking(std::in_place);
-    UniqueFd held;
-    const QTemporaryDir folder(reachableByQt(parent, held) +
-                               QStringLiteral("/.corvane-workbook-XXXXXX"));
-    if (!folder.isValid())
-        return {{},
-                QStringLiteral("Cannot create a temporary folder in \"%1\": %2")
-                    .arg(QDir::toNativeSeparators(shownPath(parent)), folder.errorString())};
-    const QString path = folder.filePath(QStringLiteral("results.xlsx"));
-    registeredFolder.set(QFile::encodeName(folder.path()), true);
-    registeredBook.set(QFile::encodeName(path), false);
-    whileMaking.reset();
-    QByteArray tmpdir = QFile::encodeName(folder.path());
-
-    lxw_workbook_options options{};
-    // Rows go to a temporary file as they are written, so memory stays flat for long lists.
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = tmpdir.data();
     // ZIP64 only when the sheet may pass 4 GiB: some programs refuse ZIP64 containers.
-    options.use_zip64 = plan.totalChars > (qint64(1) << 30) ? LXW_TRUE : LXW_FALSE;
-    WorkbookHandle handle;
-    handle.book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
-    lxw_worksheet *sheet = handle.book ? workbook_add_worksheet(handle.book, nullptr) : nullptr;
-    if (!sheet)
-        return {{}, buildFailure(parent, LXW_ERROR_MEMORY_MALLOC_FAILED)};
+    ZipBuilder zip(plan.totalChars > (qint64(1) << 30));
+    zip.addPart("[Content_Types].xml", kContentTypes);
+    zip.addPart("_rels/.rels", kPackageRelations);
+    zip.addPart("xl/workbook.xml", kWorkbook);
+    zip.addPart("xl/_rels/workbook.xml.rels", kWorkbookRelations);
+    zip.addPart("xl/styles.xml", kStyles);
+    zip.beginPart("xl/worksheets/sheet1.xml");
+    SheetXml sheet([&zip](QByteArrayView xml) { zip.write(xml); });
+    sheet.begin(plan.widths);
 
     // Empty texts are not written: the row then stays without cells, as an empty row should.
-    qint64 rowsWithCells = 0;
-    bool rowHasCells = false;
-    const auto write = [&](int row, int column, const QString &text) {
-        const QByteArray utf8 = text.toUtf8();
-        if (utf8.isEmpty())
-            return LXW_NO_ERROR;
-        rowHasCells = true;
-        return worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column - 1),
-                                      utf8.constData(), nullptr);
+    const auto text = [&](int row, int column, const QString &t) {
+        if (!t.isEmpty())
+            sheet.textCell(row, column - 1, t);
     };
-    const auto endRow = [&] {
-        rowsWithCells += rowHasCells ? 1 : 0;
-        rowHasCells = false;
-    };
-
     const int columns = int(plan.widths.size());
     for (int c = 1; c <= columns; ++c) {
         pump.yield();
-        lxw_error error = write(0, c, writerText(list.headerText(c), false));
-        if (!error && plan.widths[size_t(c - 1)] > 0)
-            error = worksheet_set_column(sheet, lxw_col_t(c - 1), lxw_col_t(c - 1),
-                                         plan.widths[size_t(c - 1)], nullptr);
-        if (error)
-            return {{}, buildFailure(parent, error)};
+        text(0, c, writerText(list.headerText(c), false));
     }
-    endRow();
     const int rows = list.rowCount();
+    QString cell; // each cell is read into it: no text of its own per cell
     for (int r = 1; r <= rows; ++r) {
         pump.yield();
         if (!list.isChecked(r))
             continue; // its sheet row stays empty, so the sheet keeps the list's numbering
         for (int c = 1; c <= columns; ++c) {
             pump.yield();
-            if (const lxw_error error =
-                    write(r, c, writerText(list.bookCellText(r, c), !list.takenAsIs(c))))
-                return {{}, buildFailure(parent, error)};
+            cell.resize(0);
+            list.appendBookCell(cell, r, c);
+            qint64 number = 0;
+            if (list.holdsNumbers(c) && wholeNumber(cell, &number))
+                sheet.numberCell(r, c - 1, number);
+            else
+                text(r, c, writerText(cell, !list.takenAsIs(c)));
         }
-        endRow();
     }
-    if (const lxw_error error = handle.close())
-        return {{}, buildFailure(parent, error)};
-
-    QFile built(path);
-    if (!built.open(QIODevice::ReadOnly))
-        return {{}, buildFailure(parent, built.errorString())};
-    WorkbookBytes result{built.readAll(), QString()};
-    if (result.bytes.size() != built.size())
-        return {{}, buildFailure(parent, built.errorString())};
-    const QString damage = checkWorkbook(result.bytes, rowsWithCells);
+    sheet.end();
+    zip.endPart();
+    WorkbookBytes result;
+    if (!zip.finish(&result.bytes))
+        return {{}, buildFailure(parent, QStringLiteral("Out of memory"))};
+    const QString damage = checkWorkbook(result.bytes, sheet.rowsWritten());
     if (!damage.isEmpty())
-        return {{}, buildFailure(parent, damage + QStringLiteral(" (is the folder full?)"))};
+        return {{}, buildFailure(parent, damage)};
     return result;
 }
 

@@ -2,8 +2,10 @@
 // The list as a spreadsheet: headers in row 1, every checked row r in sheet row r + 1 (an
 // unchecked row leaves its sheet row empty), "=" removed from the columns the list does not
 // hand over as they are (ListSource::takenAsIs: columns 2 and on by default), every value a
-// string (never a formula), column widths fitted to the longest text. The workbook is built in
-// a private temporary folder, read into memory, and saved like every file the user asks for.
+// inline string (never a formula) but the line numbers (ListSource::holdsNumbers), which are
+// numbers, column widths fitted to the longest text. The workbook is built in memory, each part
+// packed as it is written (output/sheetxml.h, output/zipbuilder.h), read back by its check, and
+// saved like every file the user asks for.
 #include "output/listsource.h"
 #include "platform/eventpump.h"
 
@@ -21,18 +23,18 @@ inline constexpr qsizetype kCellChars = 32767;
 // reason in *failure, when it is missing.
 QString temporaryFolder(QString *failure);
 
-// The text handed to libxlsxwriter for a cell. XML cannot carry most control characters, so
-// every one below U+0020 except TAB and LF (CR included, which XML would turn into LF) goes
-// into the sheet as the spreadsheet escape _xHHHH_, which spreadsheet programs read back as the
-// character itself. The library writes those escapes itself, and counts the cell limit on the
-// text it was given, so they are left as they are here; only NUL, which a C string cannot
-// carry, is escaped here. A literal "_xHHHH_" in the text gets its underscore escaped as
+// The text of a cell as the sheet's XML writer takes it. XML cannot carry most control
+// characters, so every one below U+0020 except TAB and LF (CR included, which XML would turn
+// into LF) goes into the sheet as the spreadsheet escape _xHHHH_, which spreadsheet programs read
+// back as the character itself. The XML writer writes those escapes, and the cell limit counts
+// the text given to it, so they are left as they are here; only NUL is escaped here, as the
+// cell's own text. A literal "_xHHHH_" in the text gets its underscore escaped as
 // _x005F_, so it reads back unchanged. A lone surrogate and the non-characters U+FFFE and
 // U+FFFF become U+FFFD.
 QString writerText(const QString &text, bool removeEquals);
 
 // What one cell costs: the characters the user's cell holds (UTF-16 units, after "=" is
-// removed where it is), the characters libxlsxwriter counts against the cell limit (code
+// removed where it is), the characters the sheet counts against the cell limit (code
 // points of the writer's text), and the characters of the sheet's XML.
 struct CellSize
 {
@@ -58,7 +60,8 @@ struct WorkbookBytes
     QString failure; // empty when the bytes are a whole workbook
 };
 // Yields once per header cell, once per row and once per cell of a checked row. The workbook is
-// built in a private folder made in `folder`, or in the user's temporary folder when it is empty.
+// built in memory; `folder` is where it is to be saved (a failure names it), and when it is empty
+// the user's temporary folder, which must then exist.
 WorkbookBytes buildWorkbook(const ListSource &list, const WorkbookPlan &plan, EventPump &pump,
                             const QString &folder = QString());
 

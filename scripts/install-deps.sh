@@ -4,7 +4,7 @@
 set -euo pipefail
 what=${1:-build}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          libxlsxwriter-dev zlib1g-dev libxcb1-dev fonts-liberation xdg-utils)
+          zlib1g-dev libxcb1-dev fonts-liberation xdg-utils)
 if [ "$what" = test ]; then
   packages+=(libqt6test6 xvfb xdotool xclip x11-utils imagemagick tesseract-ocr ripgrep grep clang
              libclang-rt-14-dev python3 util-linux lintian dpkg-dev parallel

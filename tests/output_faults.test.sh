@@ -58,6 +58,8 @@ expect_failure() {
   [ $rc -lt 128 ] || fail "$mode $target: ended by a signal (status $rc)"
   [ "$(grep -cF "$message" "$work/err")" -eq 1 ] \
     || fail "$mode $target: not told once '$message' but: $(cat "$work/err")"
+  # Only our messages: never a library's own report (libxlsxwriter's "[ERROR][packager.c...").
+  ! grep -qF "[ERROR]" "$work/err" || fail "$mode $target: a library's message: $(cat "$work/err")"
   [ "$before" = "$after" ] || fail "$mode $target: the folder changed: $before / $after"
 }
 
@@ -85,10 +87,9 @@ for mode in save-text workbook; do
   expect_failure "$mode" "$work/rw/missing/out.txt" \
     "$(cannot "$work/rw/missing/out.txt" "No such file or directory")"
 done
-expect_failure save-text "$work/rw/old.txt" "$(cannot "$work/rw/old.txt" "File too large")" 64
-# The workbook's own temporary files meet the limit first; the damaged workbook is refused.
-expect_failure workbook "$work/rw/old.txt" \
-  "The workbook could not be built in the temporary folder \"$work/tmp\": " 64
+for mode in save-text workbook; do
+  expect_failure "$mode" "$work/rw/old.txt" "$(cannot "$work/rw/old.txt" "File too large")" 64
+done
 
 # A full disk: a small tmpfs, where the system lets us mount one.
 mkdir "$work/full"
@@ -111,10 +112,12 @@ if mount -t tmpfs -o size=96k,mode=0777 tmpfs "$work/full" 2>/dev/null; then
     "$(cannot "$work/full/linked.txt" "No space left on device")"
   [ "$(cat "$work/full/other-name.txt")" = $'original\r' ] || fail "the second name changed"
   rm -f "$work/full/linked.txt" "$work/full/other-name.txt"
-  # The workbook built in a full temporary folder.
-  expect_failure workbook "$work/rw/old.txt" \
-    "The workbook could not be built in the temporary folder \"$work/full\": " \
-    unlimited "$work/full"
+  # The workbook is built in memory: a full temporary folder does not stop it from being saved
+  # elsewhere, and nothing at all reaches standard error.
+  as_user env TMPDIR="$work/full" "$bench" workbook "$rows" "$work/rw/elsewhere.xlsx" \
+    >/dev/null 2>"$work/err" || fail "a workbook with a full temporary folder: $(cat "$work/err")"
+  [ ! -s "$work/err" ] || fail "a workbook with a full temporary folder said: $(cat "$work/err")"
+  rm -f "$work/rw/elsewhere.xlsx"
 else
   echo "SKIP: cannot mount a tmpfs here; the full disk is covered by the file-size limit above"
 fi

@@ -66,6 +66,7 @@ private slots:
     void spreadsheetProgramReadsTheCells();
     void spreadsheetProgramReadsFileAndLine();
     void fileCellsKeepTheExactPath();
+    void lineNumbersAreNumbers();
     void damagedWorkbookIsNoticed_data();
     void damagedWorkbookIsNoticed();
     void sizeNearTheLimitIsDamage();
@@ -417,6 +418,29 @@ void tst_Workbook::fileCellsKeepTheExactPath()
     const QString failure = test::convertToCsv({work.filePath("paths.xlsx")}, work.path());
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(test::parseCsv(QString::fromUtf8(readAll(work.filePath("csv/paths.csv")))), sheet);
+}
+
+// A spreadsheet sorts the Line column by value (2 before 10): its cells are numbers. The File and
+// Results cells stay text, a text that looks like a number or a formula included.
+void tst_Workbook::lineNumbersAreNumbers()
+{
+    if (test::officeProgram().isEmpty())
+        QSKIP("LibreOffice (libreoffice-calc-nogui) is not installed");
+    m_results.setColumns({true, true});
+    m_results.append(
+        {QStringLiteral("10"), QStringLiteral("=1+1"), QStringLiteral("x")},
+        {RowOrigin{QStringLiteral("/d/2"), 10}, RowOrigin{QStringLiteral("=A1"), 2}, RowOrigin{}});
+    PushButton12_Click(m_fake->services, m_results);
+    QCOMPARE(m_fake->desktop.opened.size(), 1);
+    QTemporaryDir work;
+    QVERIFY(QFile::copy(m_fake->desktop.opened[0], work.filePath("lines.xlsx")));
+    const QString failure = test::convertToCsv({work.filePath("lines.xlsx")}, work.path(), true);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(QString::fromUtf8(readAll(work.filePath("csv/lines.csv"))),
+             QStringLiteral("\"File\",\"Line\",\"Results\"\n"
+                            "\"/d/2\",10,\"10\"\n"
+                            "\"=A1\",2,\"=1+1\"\n"
+                            ",,\"x\"\n"));
 }
 
 void tst_Workbook::damagedWorkbookIsNoticed_data()

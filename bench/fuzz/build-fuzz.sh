@@ -26,10 +26,10 @@ sources[scramble]="shell/scramble"
 sources[drop]="filelist/droppaths filelist/rawfolder"
 sources[textout]="output/alignedtext output/clipboardtext output/columns output/savefile
   platform/paths platform/steps platform/rawfile platform/savetarget"
-sources[workbook]="output/workbook output/workbookcheck"
+sources[workbook]="output/workbook output/workbookcheck output/sheetxml output/zipbuilder"
 for t in "${all[@]}"; do packages[$t]=Qt6Core; maxlen[$t]=4096; done
 packages[cursor]="Qt6Core Qt6Gui"
-packages[workbook]="Qt6Core xlsxwriter zlib"
+packages[workbook]="Qt6Core zlib"
 maxlen[cursor]=16384
 
 flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined
