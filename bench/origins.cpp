@@ -25,21 +25,26 @@ std::optional<ResultColumns> takeColumns(QStringList &args)
     return columns;
 }
 
-std::vector<RowOrigin> corpusOrigins(int rows)
+RowOrigin corpusOrigin(int row, const RowOrigin &previous)
 {
     constexpr int kRowsPerFile = 4;
+    const int file = row / kRowsPerFile;
+    const QString path = row % kRowsPerFile != 0 && !previous.path.isEmpty()
+                             ? previous.path
+                             : QStringLiteral("/home/user/corpus/d%1/s%2/f%3.txt")
+                                   .arg(file % 100, 3, 10, QLatin1Char('0'))
+                                   .arg(file % 3)
+                                   .arg(file, 6, 10, QLatin1Char('0'));
+    return RowOrigin{path, 40 + qint64(file % 900) + row % kRowsPerFile};
+}
+
+std::vector<RowOrigin> corpusOrigins(int rows)
+{
     std::vector<RowOrigin> origins;
     origins.reserve(size_t(rows));
-    QString path;
-    for (int r = 0; r < rows; ++r) {
-        const int file = r / kRowsPerFile;
-        if (r % kRowsPerFile == 0)
-            path = QStringLiteral("/home/user/corpus/d%1/s%2/f%3.txt")
-                       .arg(file % 100, 3, 10, QLatin1Char('0'))
-                       .arg(file % 3)
-                       .arg(file, 6, 10, QLatin1Char('0'));
-        origins.push_back(RowOrigin{path, 40 + qint64(file % 900) + r % kRowsPerFile});
-    }
+    RowOrigin previous;
+    for (int r = 0; r < rows; ++r)
+        origins.push_back(previous = corpusOrigin(r, previous));
     return origins;
 }
 

@@ -14,5 +14,7 @@ namespace corvane::bench {
 std::optional<ResultColumns> takeColumns(QStringList &args);
 
 std::vector<RowOrigin> corpusOrigins(int rows);
+// The origin of one row; `previous` is the origin of the row before it (its path is reused).
+RowOrigin corpusOrigin(int row, const RowOrigin &previous);
 
 } // namespace corvane::bench

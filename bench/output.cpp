@@ -23,6 +23,8 @@ namespace corvane::bench {
 
 namespace {
 
+// The rows go into the results list's store one by one, as a run puts them there, so what the
+// process holds once they are loaded is what the window would hold.
 bool loadRows(const QString &path, ResultColumns columns, ResultsModel &results)
 {
     QFile file(path);
@@ -31,28 +33,34 @@ bool loadRows(const QString &path, ResultColumns columns, ResultsModel &results)
                      qPrintable(file.errorString()));
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    std::vector<QString> rows;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        rows.push_back(QString::fromUtf8(bytes.constData() + start, end - start));
-        start = end + 1;
-    }
     results.setHeaderText(QStringLiteral("Results"));
     results.setColumns(columns);
-    std::vector<RowOrigin> origins =
-        columns.any() ? corpusOrigins(int(rows.size())) : std::vector<RowOrigin>();
-    results.append(std::move(rows), std::move(origins));
+    CellStore rows(ResultRows::Columns);
+    int count = 0;
+    RowOrigin origin;
+    for (QByteArray line; !(line = file.readLine()).isEmpty(); ++count) {
+        if (line.endsWith('\n'))
+            line.chop(1);
+        QString cells[ResultRows::Columns];
+        if (columns.any()) {
+            origin = corpusOrigin(count, origin);
+            if (columns.file)
+                cells[ResultRows::File] = origin.path;
+            if (columns.line)
+                cells[ResultRows::Line] = QString::number(origin.line);
+        }
+        cells[ResultRows::Text] = QString::fromUtf8(line);
+        rows.appendRow(cells);
+    }
+    results.append(std::move(rows));
     return true;
 }
 
-int report(int rows, const QElapsedTimer &timer, bool ok)
+// held: the peak once the rows were loaded, before the output began.
+int report(int rows, const QElapsedTimer &timer, double held, bool ok)
 {
-    std::printf("rows=%d wall_s=%.3f peak_rss_mib=%.1f\n", rows, timer.nsecsElapsed() / 1e9,
-                peakRssMiB());
+    std::printf("rows=%d wall_s=%.3f held_peak_mib=%.1f peak_rss_mib=%.1f\n", rows,
+                timer.nsecsElapsed() / 1e9, held, peakRssMiB());
     return ok ? 0 : 1;
 }
 
@@ -70,10 +78,11 @@ template <class Body> int runMode(QStringList args, Body body)
     if (!loadRows(args[0], *columns, results))
         return 2;
     const ResultsListSource list(results);
+    const double held = peakRssMiB();
     QElapsedTimer timer;
     timer.start();
     const bool ok = body(list, args[1]);
-    return report(results.count(), timer, ok);
+    return report(results.count(), timer, held, ok);
 }
 
 bool saveFailed(const QString &failure)

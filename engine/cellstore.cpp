@@ -56,8 +56,30 @@ bool fitsLatin1(QStringView text)
 } // namespace
 
 CellStore::CellStore(int columns) : m_columns(columns), m_lastTextRow(size_t(columns), -1) {}
-CellStore::CellStore(CellStore &&) noexcept = default;
-CellStore &CellStore::operator=(CellStore &&) noexcept = default;
+// A store moved from is left empty, ready for rows again.
+CellStore::CellStore(CellStore &&other)
+    : m_columns(other.m_columns), m_plans(std::move(other.m_plans)),
+      m_blocks(std::move(other.m_blocks)), m_filling(other.m_filling),
+      m_rows(std::move(other.m_rows)), m_adopted(std::move(other.m_adopted)),
+      m_lastTextRow(std::move(other.m_lastTextRow))
+{
+    other.clear();
+}
+
+CellStore &CellStore::operator=(CellStore &&other)
+{
+    if (this != &other) {
+        m_columns = other.m_columns;
+        m_plans = std::move(other.m_plans);
+        m_blocks = std::move(other.m_blocks);
+        m_filling = other.m_filling;
+        m_rows = std::move(other.m_rows);
+        m_adopted = std::move(other.m_adopted);
+        m_lastTextRow = std::move(other.m_lastTextRow);
+        other.clear();
+    }
+    return *this;
+}
 CellStore::~CellStore() = default;
 
 char *CellStore::room(size_t bytes, quint64 *start)
@@ -129,7 +151,6 @@ void CellStore::appendRows(CellStore &&other)
     Q_ASSERT(other.m_columns == m_columns);
     if (isEmpty()) {
         *this = std::move(other);
-        other.clear();
         return;
     }
     // The records move as they are: a repeat counts rows back within its own store, and the

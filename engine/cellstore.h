@@ -26,8 +26,8 @@ public:
     static constexpr qsizetype kAdoptChars = qsizetype(1) << 20;
 
     explicit CellStore(int columns = 1);
-    CellStore(CellStore &&) noexcept;
-    CellStore &operator=(CellStore &&) noexcept;
+    CellStore(CellStore &&other);
+    CellStore &operator=(CellStore &&other);
     ~CellStore();
 
     int columnCount() const { return m_columns; }

@@ -1,6 +1,5 @@
 #include "engine/runreceiver.h"
 
-
 namespace corvane {
 
 void ResultsListReceiver::runStarted()

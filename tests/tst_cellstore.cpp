@@ -125,6 +125,8 @@ void tst_CellStore::rowsOfAnotherStoreFollow()
     fill(more, second);
     store.appendRows(std::move(more));
     QVERIFY(more.isEmpty());
+    fill(more, {{"/c", "1", "again"}}); // a store whose rows went on takes rows again
+    QCOMPARE(readBack(more), (Rows{{"/c", "1", "again"}}));
     Rows all = first;
     all.insert(all.end(), second.begin(), second.end());
     QCOMPARE(readBack(store), all);
