@@ -55,13 +55,16 @@ bool fitsLatin1(QStringView text)
 
 } // namespace
 
-CellStore::CellStore(int columns) : m_columns(columns), m_lastTextRow(size_t(columns), -1) {}
+CellStore::CellStore(int columns)
+    : m_columns(columns), m_lastTextRow(size_t(columns), -1), m_hasText(size_t(columns), false)
+{
+}
 // A store moved from is left empty, ready for rows again.
 CellStore::CellStore(CellStore &&other)
     : m_columns(other.m_columns), m_plans(std::move(other.m_plans)),
       m_blocks(std::move(other.m_blocks)), m_filling(other.m_filling),
       m_rows(std::move(other.m_rows)), m_adopted(std::move(other.m_adopted)),
-      m_lastTextRow(std::move(other.m_lastTextRow))
+      m_lastTextRow(std::move(other.m_lastTextRow)), m_hasText(std::move(other.m_hasText))
 {
     other.clear();
 }
@@ -76,6 +79,7 @@ CellStore &CellStore::operator=(CellStore &&other)
         m_rows = std::move(other.m_rows);
         m_adopted = std::move(other.m_adopted);
         m_lastTextRow = std::move(other.m_lastTextRow);
+        m_hasText = std::move(other.m_hasText);
         other.clear();
     }
     return *this;
@@ -128,6 +132,8 @@ void CellStore::appendRow(std::span<QString> cells)
         p = putNumber(p, m_plans[c]);
         const auto kind = Kind(m_plans[c] & 3);
         QString &text = cells[c];
+        if (!text.isEmpty())
+            m_hasText[c] = true;
         if (kind == Latin1) {
             for (const QChar ch : std::as_const(text))
                 *p++ = char(ch.unicode());
@@ -165,9 +171,11 @@ void CellStore::appendRows(CellStore &&other)
         m_rows.push_back(start + blockShift);
     for (Adopted &kept : other.m_adopted)
         m_adopted.push_back(Adopted{kept.row + rowShift, kept.column, std::move(kept.text)});
-    for (size_t c = 0; c < m_lastTextRow.size(); ++c)
+    for (size_t c = 0; c < m_lastTextRow.size(); ++c) {
         if (other.m_lastTextRow[c] >= 0)
             m_lastTextRow[c] = other.m_lastTextRow[c] + rowShift;
+        m_hasText[c] = m_hasText[c] || other.m_hasText[c];
+    }
     other.clear();
 }
 
@@ -178,6 +186,7 @@ void CellStore::clear()
     std::vector<quint64>().swap(m_rows);
     std::vector<Adopted>().swap(m_adopted);
     m_lastTextRow.assign(size_t(m_columns), -1);
+    m_hasText.assign(size_t(m_columns), false);
 }
 
 const QString *CellStore::kept(qsizetype row, int column) const

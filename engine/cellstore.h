@@ -49,6 +49,9 @@ public:
     // The cell's length in UTF-16 units, without making a QString.
     qsizetype length(qsizetype row, int column) const { return cell(row, column).size(); }
 
+    // Whether any cell of the column holds text.
+    bool columnHasText(int column) const { return m_hasText[size_t(column)]; }
+
     // The memory the store holds, in bytes (blocks, index and kept QStrings).
     qint64 heldBytes() const;
 
@@ -76,6 +79,7 @@ private:
     std::vector<quint64> m_rows;          // where each row's record starts: block << 40 | offset
     std::vector<Adopted> m_adopted;       // the cells kept as they came, in row order
     std::vector<qsizetype> m_lastTextRow; // per column: the last row whose cell is held as text
+    std::vector<bool> m_hasText;          // per column: whether any cell is not empty
 };
 
 // Appends a cell (or any text view) to a text without making a QString of it first.

@@ -176,6 +176,7 @@ public:
                 const qsizetype end = m_buf[m_size - 1] == Unit('\r') ? m_size - 1 : m_size;
                 piece(View(m_buf.get() + m_pos, size_t(end - m_pos)), false);
                 m_pos = end;
+                shrink(); // a search may have held a long part of the line: let it go
             }
             const qsizetype scanned = m_size - m_pos;
             if (!refill()) {
@@ -322,6 +323,21 @@ private:
         m_retain = 0;
         m_retainDropped = true;
         return m_pos;
+    }
+
+    // After a long part was handed on: a buffer far larger than what it holds becomes one of
+    // ordinary size, so what was read of a long line is not held twice.
+    void shrink()
+    {
+        const qsizetype held = m_size - m_pos;
+        if (m_capacity <= 2 * kPieceUnits || held > kPieceUnits)
+            return;
+        std::unique_ptr<Unit[]> smaller(new Unit[size_t(2 * kPieceUnits)]);
+        std::memcpy(smaller.get(), m_buf.get() + m_pos, size_t(held) * sizeof(Unit));
+        m_buf = std::move(smaller);
+        m_capacity = 2 * kPieceUnits;
+        m_size = held;
+        m_pos = 0;
     }
 
     bool refill()

@@ -73,13 +73,8 @@ void ResultsModel::append(std::vector<QString> texts, std::vector<RowOrigin> ori
 
 bool ResultsModel::holdsHiddenCells(const CellStore &rows) const
 {
-    if (m_columns.file && m_columns.line)
-        return false;
-    for (qsizetype r = 0; r < rows.rowCount(); ++r)
-        if ((!m_columns.file && rows.length(r, ResultRows::File) > 0) ||
-            (!m_columns.line && rows.length(r, ResultRows::Line) > 0))
-            return true;
-    return false;
+    return (!m_columns.file && rows.columnHasText(ResultRows::File)) ||
+           (!m_columns.line && rows.columnHasText(ResultRows::Line));
 }
 
 void ResultsModel::append(CellStore &&rows)

@@ -21,7 +21,7 @@ grep -q '^/usr/share/icons/hicolor/.*/apps/corvane\.' "$WORK/contents.txt" || fa
 if grep -q '^/usr/lib/corvane/tools' "$WORK/contents.txt"; then fail "drawing tools shipped"; fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libqt6widgets6 libxlsxwriter4 fonts-liberation xdg-utils; do
+for dep in libqt6widgets6 zlib1g fonts-liberation xdg-utils; do
   case "$depends" in *"$dep"*) ;; *) fail "Depends lacks $dep: $depends" ;; esac
 done
 

@@ -80,6 +80,10 @@ void tst_CellStore::cellsReadBackAsAppended()
     fill(store, rows);
     QCOMPARE(store.rowCount(), qsizetype(rows.size()));
     QCOMPARE(readBack(store), rows);
+    for (int c = 0; c < store.columnCount(); ++c)
+        QCOMPARE(store.columnHasText(c),
+                 std::any_of(rows.begin(), rows.end(),
+                             [c](const QStringList &row) { return !row[c].isEmpty(); }));
 }
 
 void tst_CellStore::repeatsCostNoText()

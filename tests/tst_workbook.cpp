@@ -118,7 +118,8 @@ void tst_Workbook::writerText_data()
     QTest::newRow("formula stays text") << "=1+1" << false << "=1+1";
     QTest::newRow("equals removed when asked") << "a=b==c" << true << "abc";
     QTest::newRow("TAB and LF kept") << "a\tb\nc" << false << "a\tb\nc";
-    // libxlsxwriter writes these as _x0001_ and _x000D_ (read back by the LibreOffice test).
+    // The sheet's XML writer writes these as _x0001_ and _x000D_ (read back by the LibreOffice
+    // test).
     QTest::newRow("control left to the library")
         << QString("a") + QChar(1) + "b" << false << QString("a") + QChar(1) + "b";
     QTest::newRow("CR left to the library") << "a\rb" << false << "a\rb";
