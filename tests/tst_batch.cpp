@@ -4,6 +4,7 @@
 #include "filelist/commands.h"
 #include "filelist/filelistmodel.h"
 #include "output/commands.h"
+#include "output/workbookcheck.h"
 #include "platform/paths.h"
 #include "support/batch_process.h"
 #include "support/office.h"
@@ -969,7 +970,14 @@ void tst_Batch::noTemporaryFileOutlivesASignal()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::CrashExit); // ended by the signal
     QCOMPARE(entries(folder), QStringList{"target"});
-    QCOMPARE(readAll(target), QByteArray("the old file"));
+    // The workbook is built in memory, with nothing beside the target, and saved in one write:
+    // the signal may find that save already done. Then the target is the whole new workbook
+    // (every row read back), never a part of one.
+    const QByteArray now = readAll(target);
+    if (output == QLatin1String("--workbook") && now != "the old file")
+        QCOMPARE(checkWorkbook(now, 400001), QString());
+    else
+        QCOMPARE(now, QByteArray("the old file"));
 }
 
 QTEST_GUILESS_MAIN(tst_Batch)

@@ -149,7 +149,7 @@ void tst_ReadingStream::readsNoFurtherThanTheResultNeeds()
 
 void tst_ReadingStream::longTakenLinesEqualReference_data()
 {
-    QTest::addColumn<int>("encoding"); // as encode() takes it
+    QTest::addColumn<int>("encoding"); // as encodeRandomly() takes it
     QTest::addColumn<bool>("byText");
     QTest::addColumn<QString>("find");
     const char *names[] = {"UTF-8",     "UTF-8 with mark", "Windows-1252",
@@ -177,7 +177,7 @@ void tst_ReadingStream::longTakenLinesEqualReference()
     const QString text = QStringLiteral("above\r\n") + line + QStringLiteral("finish\r\n") + line +
                          QStringLiteral("\r\nlast");
     QRandomGenerator rng(7);
-    const QByteArray bytes = encode(text, encoding, rng);
+    const QByteArray bytes = encodeRandomly(text, encoding, rng);
     FileQuery q;
     q.byText = byText;
     q.find = find;
