@@ -19,14 +19,15 @@ targets=("$@")
 declare -A sources packages maxlen
 sources[extract]="engine/encoding engine/bytesource engine/textreading engine/lineaccess
   engine/asciisearch engine/widesearch engine/fileextraction engine/unitfeeds engine/linefinders
-  platform/paths platform/kernelfiles"
+  engine/perfileextraction engine/readagain platform/paths platform/kernelfiles"
 sources[cursor]="platform/qt/cursorfile"
 sources[numeric]="platform/numeric"
 sources[scramble]="shell/scramble"
-sources[drop]="filelist/droppaths filelist/rawfolder"
+sources[drop]="filelist/droppaths filelist/rawfolder platform/paths"
 sources[textout]="output/alignedtext output/clipboardtext output/columns output/savefile
-  platform/paths platform/steps platform/rawfile platform/savetarget"
-sources[workbook]="output/workbook output/workbookcheck output/sheetxml output/zipbuilder"
+  platform/paths platform/steps platform/rawfile platform/savetarget platform/exitcleanup"
+sources[workbook]="output/workbook output/workbookcheck output/sheetxml output/zipbuilder
+  platform/paths"
 for t in "${all[@]}"; do packages[$t]=Qt6Core; maxlen[$t]=4096; done
 packages[cursor]="Qt6Core Qt6Gui"
 packages[workbook]="Qt6Core zlib"

@@ -1,4 +1,4 @@
-// libFuzzer target over the workbook: the text a cell receives, once libxlsxwriter has escaped
+// libFuzzer target over the workbook: the text a cell receives, once the sheet writer has escaped
 // its control characters, holds only what XML can carry and reads back, through the spreadsheet
 // escape _xHHHH_, as the cell's text (with "=" removed from the later columns and broken UTF-16
 // replaced), and its measured sizes are those of the texts written; a workbook built from any list
