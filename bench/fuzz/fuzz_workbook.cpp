@@ -70,7 +70,7 @@ QString intended(const QString &text, bool removeEquals)
     return out;
 }
 
-// What libxlsxwriter puts in the sheet for the writer's text: every control character but TAB
+// What the sheet writer puts in the sheet for the writer's text: every control character but TAB
 // and LF as _xHHHH_.
 QString libraryEscaped(const QString &s)
 {
