@@ -6,18 +6,14 @@
 
 namespace corvane {
 
-namespace {
-
 bool readSwitch(SettingsStore &settings, const QString &key)
 {
     try {
         return toBoolean(settings.read(key, QStringLiteral("False")));
     } catch (const std::exception &) {
-        return false; // an odd text, or a store that cannot be read: the column stays off
+        return false; // an odd text, or a store that cannot be read: off
     }
 }
-
-} // namespace
 
 ResultColumns readResultColumns(SettingsStore &settings)
 {

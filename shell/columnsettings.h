@@ -10,6 +10,9 @@ namespace corvane {
 inline const QString kFileNamesKey = QStringLiteral("ShowFileNames");
 inline const QString kLineNumbersKey = QStringLiteral("ShowLineNumbers");
 
+// A stored on/off option: a missing key, a text that is not a truth value or a store that cannot
+// be read all mean off.
+bool readSwitch(SettingsStore &settings, const QString &key);
 ResultColumns readResultColumns(SettingsStore &settings);
 void storeColumn(SettingsStore &settings, const QString &key, bool on);
 

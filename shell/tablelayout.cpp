@@ -1,6 +1,7 @@
 #include "shell/tablelayout.h"
 
 #include "platform/numeric.h"
+#include "shell/columnsettings.h"
 
 #include <QLineEdit>
 #include <QTreeView>
@@ -9,15 +10,6 @@
 namespace corvane {
 
 namespace {
-
-bool readSwitch(SettingsStore &settings, const QString &key)
-{
-    try {
-        return toBoolean(settings.read(key, QStringLiteral("False")));
-    } catch (const std::exception &) {
-        return false; // an odd text, or a store that cannot be read: off
-    }
-}
 
 const QString kRefused = QStringLiteral(
     "The results list holds rows of the other layout. Please clear the list first (Clear List), "
