@@ -12,7 +12,8 @@ constexpr qsizetype kChunkChars = 1 << 18;
 } // namespace
 
 RowStream::RowStream(bool crlf, int fd, const QString &name)
-    : m_lineEnd(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")), m_fd(fd), m_name(name)
+    : m_lineEnd(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")), m_fd(fd), m_name(name),
+      m_out(kChunkChars, [this](QByteArrayView bytes) { return put(bytes); })
 {
 }
 
@@ -23,32 +24,26 @@ bool RowStream::appendRow(std::initializer_list<QStringView> cells)
     bool first = true;
     for (const QStringView cell : cells) {
         if (!std::exchange(first, false))
-            m_pending += u'\t';
-        m_pending += cell;
+            m_out.pending() += u'\t';
+        if (!m_out.append(cell))
+            return false;
     }
-    m_pending += m_lineEnd;
-    return flushWhenFull();
+    m_out.pending() += m_lineEnd;
+    return m_out.flushWhenFull();
 }
 
 bool RowStream::appendEmptyRow(int columns)
 {
     if (m_stopped)
         return false;
-    m_pending += QString(std::max(columns - 1, 0), u'\t') + m_lineEnd;
-    return flushWhenFull();
-}
-
-bool RowStream::flushWhenFull()
-{
-    return m_pending.size() < kChunkChars || flush();
+    return m_out.fill(u'\t', columns - 1) && m_out.append(m_lineEnd) && m_out.flushWhenFull();
 }
 
 bool RowStream::appendText(const QString &text)
 {
     if (m_stopped)
         return false;
-    m_pending += text;
-    return flushWhenFull();
+    return m_out.append(text) && m_out.flushWhenFull();
 }
 
 bool RowStream::put(QByteArrayView bytes)
@@ -67,11 +62,7 @@ bool RowStream::flush()
 {
     if (m_stopped)
         return false;
-    if (m_pending.isEmpty())
-        return true;
-    const bool written = put(m_pending.toUtf8());
-    m_pending.resize(0); // keeps the capacity for the next chunk
-    return written;
+    return m_out.flush();
 }
 
 bool RowStream::writeBytes(QByteArrayView bytes)

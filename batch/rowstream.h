@@ -2,6 +2,7 @@
 // Rows as UTF-8 lines: the cells of a row separated by TAB, each row followed by LF (or CR LF),
 // written in large chunks to standard output or to a file that holds them for later.
 // A reader that goes away (`corvane ... | head`) ends the writing quietly.
+#include "output/utf8chunks.h"
 #include "platform/terminal.h"
 
 #include <QByteArray>
@@ -40,15 +41,14 @@ public:
     const QString &failure() const { return m_failure; }
 
 private:
-    bool flushWhenFull();
     bool put(QByteArrayView bytes);
 
     const QString m_lineEnd;
     const int m_fd;
     const QString m_name;
-    QString m_pending;
     bool m_stopped = false;
     QString m_failure;
+    Utf8Chunks m_out; // last: its sink writes through the members above
 };
 
 } // namespace corvane

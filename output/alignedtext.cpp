@@ -2,6 +2,7 @@
 
 #include "output/columns.h"
 #include "output/savefile.h"
+#include "output/utf8chunks.h"
 #include "platform/paths.h"
 #include "platform/steps.h"
 
@@ -27,7 +28,8 @@ public:
     AlignedWriter(const ListSource &list, const QString &path, ProgressBar *progress,
                   EventPump &pump)
         : m_list(list), m_progress(progress), m_pump(pump), m_file(path),
-          m_caption(QStringLiteral("Writing file: ") + FileNameFromPath(path))
+          m_caption(QStringLiteral("Writing file: ") + FileNameFromPath(path)),
+          m_out(kChunkChars, [this](QByteArrayView bytes) { return m_file.write(bytes); })
     {
     }
 
@@ -38,6 +40,8 @@ private:
     void writeHeader();
     void writeRows();
     void writePending(int step);
+    void appendPadded(QStringView cell, qsizetype length, int width);
+    void appendCell(int row, int column, int width);
 
     const ListSource &m_list;
     ProgressBar *m_progress;
@@ -45,7 +49,8 @@ private:
     CheckedSaveFile m_file;
     const QString m_caption;
     std::vector<int> m_widths;
-    QString m_pending;
+    int m_step = 170; // the step a failed write is reported at
+    Utf8Chunks m_out;
 };
 
 void AlignedWriter::showProgress(double position)
@@ -60,23 +65,46 @@ void AlignedWriter::showProgress(double position)
 
 void AlignedWriter::writePending(int step)
 {
-    if (!m_file.write(m_pending.toUtf8()))
+    if (!m_out.flush())
         throw SaveStop{step, m_file.failure()};
-    m_pending.resize(0); // keeps the capacity for the next chunk
+}
+
+// The cell, blanks up to the width (none when the cell is longer), then one TAB; a cell or
+// padding longer than a chunk is written as it goes.
+void AlignedWriter::appendPadded(QStringView cell, qsizetype length, int width)
+{
+    const bool added = (cell.isNull() || m_out.append(cell)) && m_out.fill(u' ', width - length) &&
+                       m_out.append(u"\t");
+    if (!added)
+        throw SaveStop{m_step, m_file.failure()};
+}
+
+void AlignedWriter::appendCell(int row, int column, int width)
+{
+    const qsizetype length = m_list.cellLength(row, column);
+    if (length < m_out.chunkChars()) {
+        m_list.appendCell(m_out.pending(), row, column); // no QString of its own
+        appendPadded(QStringView(), length, width);
+    } else {
+        appendPadded(m_list.cellText(row, column), length, width);
+    }
 }
 
 void AlignedWriter::writeHeader()
 {
+    m_step = 170;
     for (int c = 1; c <= int(m_widths.size()); ++c) {
         m_pump.yield();
-        appendPadded(m_pending, m_list.headerText(c), m_widths[size_t(c - 1)]);
+        const QString header = m_list.headerText(c);
+        appendPadded(header, header.size(), m_widths[size_t(c - 1)]);
     }
-    m_pending += QStringLiteral("\r\n");
+    m_out.pending() += QStringLiteral("\r\n");
     writePending(170);
 }
 
 void AlignedWriter::writeRows()
 {
+    m_step = 222;
     const int rows = m_list.rowCount();
     const int columns = int(m_widths.size());
     // Rows from 2000 on add this share, so the bar runs a little ahead of the row count.
@@ -87,9 +115,9 @@ void AlignedWriter::writeRows()
             continue;
         for (int c = 1; c <= columns; ++c) {
             m_pump.yield();
-            appendPadded(m_pending, m_list, i, c, m_widths[size_t(c - 1)]);
+            appendCell(i, c, m_widths[size_t(c - 1)]);
         }
-        m_pending += QStringLiteral("\r\n");
+        m_out.pending() += QStringLiteral("\r\n");
         if (m_progress) {
             m_pump.yield();
             m_progress->setValue((lead + i) / rows * 100.0);
@@ -98,7 +126,7 @@ void AlignedWriter::writeRows()
                                     QLatin1Char(')'));
             m_pump.yield();
         }
-        if (m_pending.size() >= kChunkChars)
+        if (m_out.pending().size() >= kChunkChars)
             writePending(222);
     }
 }
@@ -114,7 +142,6 @@ void AlignedWriter::run()
         step = 156;
         if (!m_file.open())
             throw SaveStop{156, m_file.failure()};
-        m_pending.reserve(kChunkChars + 1024);
         step = 164;
         writeHeader();
         showProgress(20);

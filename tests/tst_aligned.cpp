@@ -85,6 +85,15 @@ void tst_Aligned::bytes_data()
     QTest::newRow("UTF-8 without a mark, widths in characters")
         << results << QList<QStringList>{{QString::fromUtf8("café")}} << QList<bool>{}
         << QByteArray("Results\t\r\ncaf\xc3\xa9   \t\r\n");
+    // A cell, and the header's padding, longer than what the writer holds at once; a pair of
+    // surrogates sits where the cell is cut.
+    const QString face = QString::fromUtf8("\xf0\x9f\x98\x80");
+    const QString longCell = QString(131071, u'x') + face + QString(200000, u'y');
+    QTest::newRow("cell and padding longer than a written chunk")
+        << results << QList<QStringList>{{longCell}, {"z"}} << QList<bool>{}
+        << (QStringLiteral("Results") + QString(longCell.size() - 7, u' ') + "\t\r\n" + longCell +
+            "\t\r\nz" + QString(longCell.size() - 1, u' ') + "\t\r\n")
+               .toUtf8();
 }
 
 void tst_Aligned::bytes()
