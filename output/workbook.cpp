@@ -193,6 +193,8 @@ CellSize measureCell(const QString &text, bool removeEquals)
     const QString t = withoutEquals(text, removeEquals);
     CellSize size;
     size.chars = t.size();
+    if (size.chars > kCellChars)
+        return size; // too long whatever its escapes
     const qsizetype n = t.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = t.at(i).unicode();
@@ -235,7 +237,9 @@ WorkbookPlan planWorkbook(const ListSource &list)
         if (r > 0 && !list.isChecked(r))
             continue;
         for (int c = 1; c <= columns; ++c) {
-            if (r > 0) {
+            if (r > 0 && list.cellLength(r, c) > kCellChars) {
+                cell = list.bookCellText(r, c); // a long line is shared, not copied
+            } else if (r > 0) {
                 cell.resize(0);
                 list.appendBookCell(cell, r, c);
             }
