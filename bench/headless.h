@@ -17,6 +17,7 @@ public:
     int shown = 0;
     QString inputAnswer;  // what the input box answers
     QString folderAnswer; // what the folder browser answers
+    QString saveAnswer;   // what the save dialog answers
 
     Answer messageBox(const QString &text, const QString &, Buttons buttons, Icon) override
     {
@@ -35,7 +36,7 @@ public:
         return inputAnswer;
     }
     QString openFiles(const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &) override { return {}; }
+    QString saveFile(const QString &, const QString &) override { return saveAnswer; }
     QString browseForFolder(const QString &, const QString &) override { return folderAnswer; }
 };
 

@@ -7,32 +7,10 @@
 
 namespace corvane {
 
-void TableStore::append(const std::vector<int> &columns, const std::vector<QString> &cells)
+void appendTableRow(CellStore &store, const TableOptions &options, const FileRow &row)
 {
-    m_rowStart.push_back(qsizetype(m_cells.size()));
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (cells[i].isEmpty())
-            continue;
-        m_cells.push_back(Cell{m_text.size(), int(cells[i].size()), columns[i]});
-        m_text += cells[i];
-    }
-}
-
-QString TableStore::cell(int row, int column) const
-{
-    const qsizetype end = size_t(row) + 1 < m_rowStart.size() ? m_rowStart[size_t(row) + 1]
-                                                              : qsizetype(m_cells.size());
-    for (qsizetype i = m_rowStart[size_t(row)]; i < end; ++i)
-        if (m_cells[size_t(i)].column == column)
-            return m_text.mid(m_cells[size_t(i)].offset, m_cells[size_t(i)].length);
-    return QString();
-}
-
-void TableStore::clear()
-{
-    std::vector<Cell>().swap(m_cells);
-    std::vector<qsizetype>().swap(m_rowStart);
-    m_text = QString();
+    std::vector<QString> cells = tableCells(options, row);
+    store.appendRow(cells);
 }
 
 FileTableModel::FileTableModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -72,17 +50,33 @@ void FileTableModel::order()
 
 void FileTableModel::append(const TableOptions &options, const std::vector<FileRow> &rows)
 {
-    if (rows.empty())
+    CellStore cells(int(tableColumns(options).size()));
+    for (const FileRow &row : rows)
+        appendTableRow(cells, options, row);
+    append(options, std::move(cells));
+}
+
+void FileTableModel::append(const TableOptions &options, CellStore &&rows)
+{
+    if (rows.isEmpty())
         return;
     std::vector<int> ids;
     const bool newColumns = idsOf(options, ids);
+    const int added = int(rows.rowCount());
     // New columns may stand between old ones: the view learns the whole shape anew, once.
     if (newColumns)
         beginResetModel();
     else
-        beginInsertRows(QModelIndex(), count(), count() + int(rows.size()) - 1);
-    for (const FileRow &row : rows)
-        m_store.append(ids, tableCells(options, row));
+        beginInsertRows(QModelIndex(), m_count, m_count + added - 1);
+    if (!m_stretches.empty() && m_stretches.back().ids == ids) {
+        m_stretches.back().cells.appendRows(std::move(rows));
+    } else {
+        Stretch stretch{m_count, ids, std::vector<int>(m_keys.size(), -1), std::move(rows)};
+        for (size_t i = 0; i < ids.size(); ++i)
+            stretch.place[size_t(ids[i])] = int(i);
+        m_stretches.push_back(std::move(stretch));
+    }
+    m_count += added;
     if (newColumns) {
         order();
         endResetModel();
@@ -94,7 +88,8 @@ void FileTableModel::append(const TableOptions &options, const std::vector<FileR
 void FileTableModel::clear()
 {
     beginResetModel();
-    m_store.clear();
+    std::vector<Stretch>().swap(m_stretches);
+    m_count = 0;
     m_keys.clear();
     m_names.clear();
     m_groups.clear();
@@ -113,7 +108,23 @@ QString FileTableModel::cellText(int row, int column) const
 {
     if (row < 1 || row > count() || column < 1 || column > shownColumnCount())
         throw StepFailure(QStringLiteral("Index out of bounds"));
-    return m_store.cell(row - 1, m_shown[size_t(column - 1)]);
+    return cell(row - 1, m_shown[size_t(column - 1)]).toString();
+}
+
+QAnyStringView FileTableModel::cellView(int row, int column) const
+{
+    if (row < 1 || row > count() || column < 1 || column > shownColumnCount())
+        throw StepFailure(QStringLiteral("Index out of bounds"));
+    return cell(row - 1, m_shown[size_t(column - 1)]);
+}
+
+QAnyStringView FileTableModel::cell(int row, int id) const
+{
+    const auto after = std::upper_bound(m_stretches.begin(), m_stretches.end(), row,
+                                        [](int r, const Stretch &s) { return r < s.first; });
+    const Stretch &stretch = *(after - 1);
+    const int place = size_t(id) < stretch.place.size() ? stretch.place[size_t(id)] : -1;
+    return place < 0 ? QAnyStringView() : stretch.cells.cell(row - stretch.first, place);
 }
 
 int FileTableModel::rowCount(const QModelIndex &parent) const
@@ -130,7 +141,7 @@ QVariant FileTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return QVariant();
-    return m_store.cell(index.row(), m_shown[size_t(index.column())]);
+    return cell(index.row(), m_shown[size_t(index.column())]).toString();
 }
 
 QVariant FileTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -145,14 +156,14 @@ void TableListRows::fileRow(const TableOptions &options, FileRow row)
 {
     m_hits += rowHit(row) ? 1 : 0;
     if (m_held.empty() || !(m_held.back().first == options))
-        m_held.emplace_back(options, std::vector<FileRow>());
-    m_held.back().second.push_back(std::move(row));
+        m_held.emplace_back(options, CellStore(int(tableColumns(options).size())));
+    appendTableRow(m_held.back().second, options, row);
 }
 
 void TableListRows::runEnded()
 {
-    for (const auto &[options, rows] : m_held)
-        m_table.append(options, rows);
+    for (auto &[options, rows] : m_held)
+        m_table.append(options, std::move(rows));
     m_held.clear();
 }
 

@@ -18,7 +18,7 @@ QString quoted(const QString &cell)
 
 // Every character a form escapes or quotes for lies at or below the backslash, so most
 // characters of a cell are passed with one comparison.
-bool holdsAny(const QString &cell, std::u16string_view characters)
+bool holdsAny(QStringView cell, std::u16string_view characters)
 {
     for (QChar c : cell)
         if (c.unicode() <= u'\\' && characters.find(c.unicode()) != std::u16string_view::npos)
@@ -171,17 +171,37 @@ QString jsonLineRow(const QString &file, qint64 line, const QString &text)
 QString tableClipboardText(const ListSource &list)
 {
     const int columns = list.columnCount();
-    QString text;
-    auto add = [&](const QString &cell, int c) {
-        text += holdsAny(cell, u"\t\"\r\n") ? quoted(cell) : cell;
-        text += c < columns ? QStringLiteral("\t") : QStringLiteral("\r\n");
-    };
-    for (int c = 1; c <= columns; ++c)
-        add(list.headerText(c), c);
+    // The text's length without quotes, known before it is built: it grows in place once.
+    qsizetype length = 0;
     for (int r = 1; r <= list.rowCount(); ++r)
         if (list.isChecked(r))
             for (int c = 1; c <= columns; ++c)
-                add(list.cellText(r, c), c);
+                length += list.cellLength(r, c) + 1;
+    QString text;
+    text.reserve(length + list.rowCount() + 4096);
+    // Each cell is appended where it is kept, and quoted in place in the rare case it must be.
+    auto ended = [&](qsizetype start, int c) {
+        if (holdsAny(QStringView(text).mid(start), u"\t\"\r\n")) {
+            const QString cell = text.mid(start);
+            text.truncate(start);
+            text += quoted(cell);
+        }
+        text += c < columns ? QLatin1Char('\t') : QLatin1Char('\r');
+        if (c == columns)
+            text += QLatin1Char('\n');
+    };
+    for (int c = 1; c <= columns; ++c) {
+        const qsizetype start = text.size();
+        text += list.headerText(c);
+        ended(start, c);
+    }
+    for (int r = 1; r <= list.rowCount(); ++r)
+        if (list.isChecked(r))
+            for (int c = 1; c <= columns; ++c) {
+                const qsizetype start = text.size();
+                list.appendCell(text, r, c);
+                ended(start, c);
+            }
     return text;
 }
 

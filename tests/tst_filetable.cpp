@@ -77,6 +77,7 @@ private slots:
     void clipboardText();
     void runGivesOneRowPerFile_data();
     void runGivesOneRowPerFile();
+    void receiverFillsTheListOncePerRun();
 };
 
 void tst_FileTable::columnNames_data()
@@ -364,6 +365,44 @@ void tst_FileTable::runGivesOneRowPerFile()
     QVERIFY2(f.messages().first().startsWith(QLatin1String("File not found")),
              qPrintable(f.messages().first()));
     QCOMPARE(f.results.count(), 0);
+}
+
+void tst_FileTable::receiverFillsTheListOncePerRun()
+{
+    // The rows wait as cells until the run ends, then come in one insertion (one reset when the
+    // table gains columns); rows of other options keep their cells under the same names.
+    FileTableModel table;
+    QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserted(&table, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&table, &QAbstractItemModel::modelReset);
+    TableListRows receiver(table);
+    for (const FileRow &row : kRows)
+        receiver.fileRow(kTwo, row);
+    QCOMPARE(table.count(), 0);
+    receiver.runEnded();
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(inserted.count(), 0);
+    for (int round = 0; round < 2; ++round)
+        for (const FileRow &row : kRows)
+            receiver.fileRow(kTwo, row);
+    receiver.runEnded();
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(table.count(), 12);
+    QCOMPARE(receiver.hits(), 6);
+    for (int r : {1, 5, 9})
+        QCOMPARE(table.cellText(r, 5), QStringLiteral("Total: 12.50 EUR"));
+    QCOMPARE(table.cellText(6, 5), QStringLiteral("Total:\t\"q\"\rz"));
+    QCOMPARE(table.cellView(6, 1).toString(), QStringLiteral("/r/b.txt"));
+    receiver.fileRow(options({"Date:"}, 0, 0, true, false), kRows[0]);
+    receiver.runEnded();
+    QCOMPARE(table.count(), 13);
+    QCOMPARE(table.cellText(13, 1), QStringLiteral("/r/a.txt"));
+    const int hitColumn = int(header(table).indexOf(QStringLiteral("Hit"))) + 1;
+    QVERIFY(hitColumn > 0);
+    QCOMPARE(table.cellText(13, hitColumn), QStringLiteral("Total: 12.50 EUR"));
+    QCOMPARE(table.cellText(12, hitColumn), QString());
+    QCOMPARE(table.cellText(13, 5), QString());
 }
 
 QTEST_MAIN(tst_FileTable)
