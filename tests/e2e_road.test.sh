@@ -23,27 +23,13 @@ export PATH="$WORK/bin:$PATH"
 SHOTS="$BUILD/e2e"
 mkdir -p "$SHOTS"
 
-# The pictures show what a user sees: the samples copied into a home folder's documents under
-# /home. The program gets such a home in a mount namespace of its own (a /home of its own there,
-# this test's home bound into it), so nothing outside changes; where namespaces are not allowed
-# the test's own home stands in.
-USER_HOME=$HOME
-LAUNCH=()
-if unshare --mount true 2>/dev/null; then
-  USER_HOME=/home/dana
-  LAUNCH=(unshare --mount sh -c 'mount -t tmpfs tmpfs /home && mkdir /home/dana &&
-    mount --bind "$0" /home/dana && HOME=/home/dana exec "$@"' "$HOME")
-fi
-mkdir -p "$HOME/Documents"
-cp -r "$BUILD/Samples" "$HOME/Documents/Corvane Samples"
-SAMPLES="$USER_HOME/Documents/Corvane Samples"
+samples_at_home
 start_corvane "${LAUNCH[@]}"
 
 # Load the samples (the example options come with them), answer No to opening their folder;
 # then list the user's copy instead.
 click_twips $BTN_LOAD_SAMPLES
 answer_box Escape
-BTN_CLEAR_FILES="120 3045 3840 405"
 click_twips $BTN_CLEAR_FILES
 add_folder "$SAMPLES"
 shot_main "$SHOTS/after-loading.png"
@@ -54,7 +40,6 @@ answer_box Return
 shot_main "$SHOTS/after-extracting.png"
 
 # What the headless run and the output code give for the same samples and options.
-COPY="$HOME/Documents/Corvane Samples"
 ls "$COPY" | LC_ALL=C sort -f | sed "s|^|$COPY/|" >"$WORK/list.txt"
 BENCH="$BUILD/bench/corvane-bench"
 QT_QPA_PLATFORM=offscreen "$BENCH" extract --find three --above 2 --below 1 --include \

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # One row per file in the real window under Xvfb, by keyboard: the results list's menu
 # (Shift+F10, then T) opens "Table Layout...", the dialog turns the layout on and adds a second
-# find text; a run over the samples, a copy, and the clipboard read back as one row per file.
-# The screenshot lands in build/e2e/ and, for the README, in docs/table-layout.png.
+# find text; a run over the samples (in a home folder's documents, as the README's pictures show
+# them), a copy, and the clipboard read back as one row per file. The screenshot, with the
+# first columns fitted to their cells by double-clicks on the header's dividers, lands in
+# build/e2e/ and, for the README, in docs/table-layout.png.
 source "$(dirname "$0")/e2e/lib.sh"
 
 need_tools Xvfb xdotool xclip import
@@ -10,11 +12,15 @@ start_x
 private_home
 SHOTS="$BUILD/e2e"
 mkdir -p "$SHOTS"
-start_corvane
+samples_at_home
+start_corvane "${LAUNCH[@]}"
 
-# Load the samples (find "three", 2 above, 1 below), answer No to opening their folder.
+# Load the samples (find "three", 2 above, 1 below), answer No to opening their folder; then
+# list the user's copy instead.
 click_twips $BTN_LOAD_SAMPLES
 answer_box Escape
+click_twips $BTN_CLEAR_FILES
+add_folder "$SAMPLES"
 
 # The results list: focus it, open its menu by keyboard, take "Table Layout...".
 click_twips 120 7470 7800 1935
@@ -36,13 +42,20 @@ grep -qi '^TableLayout=true' "$XDG_CONFIG_HOME/Quillory/Corvane.ini" ||
 
 click_twips $BTN_START
 answer_box Return
+# The dividers after "Line (three)", "Outcome" and "File" (sections of 100 pixels from the
+# list's left edge), right to left so that each stays where it was: each column as wide as its
+# cells.
+for x in 308 208 108; do
+  xdotool mousemove --window "$MAIN" "$x" 509 click --repeat 2 --delay 80 1
+  sleep 0.3
+done
 shot_main "$SHOTS/table-layout.png"
 cp "$SHOTS/table-layout.png" "$SRC/docs/table-layout.png"
 
 click_twips $BTN_COPY
 answer_box Return
 xclip -o -selection clipboard >"$WORK/clip.txt" || fail "xclip could not read the clipboard"
-python3 - "$WORK/clip.txt" "$BUILD/Samples" <<'PY' || fail "the clipboard is not one row per file"
+python3 - "$WORK/clip.txt" "$COPY" "$SAMPLES" <<'PY' || fail "the clipboard is not one row per file"
 import csv, io, os, sys
 text = open(sys.argv[1], encoding="utf-8", newline="").read()
 rows = list(csv.reader(io.StringIO(text), delimiter="\t"))
@@ -50,7 +63,7 @@ samples = sorted(os.listdir(sys.argv[2]), key=str.upper)
 header = rows[0]
 assert header[:3] == ["File", "Outcome", "Line (three)"], header
 assert "Value (two)" in header and "Hit (two)" in header, header
-assert [os.path.basename(r[0]) for r in rows[1:]] == samples, [r[0] for r in rows[1:]]
+assert [r[0] for r in rows[1:]] == [sys.argv[3] + "/" + s for s in samples], rows
 assert all(len(r) == len(header) for r in rows), [len(r) for r in rows]
 assert {r[1] for r in rows[1:]} <= {"hit", "partial", "no hit"}, rows
 PY

@@ -43,6 +43,26 @@ private_home() {
   unset QT_QPA_PLATFORM
 }
 
+# samples_at_home: the pictures show what a user sees, the samples copied into a home folder's
+# documents under /home. The program gets such a home in a mount namespace of its own (a /home
+# of its own there, this test's home bound into it), so nothing outside changes; where
+# namespaces are not allowed the test's own home stands in. Sets SAMPLES (the folder as the
+# program sees it), COPY (the same folder as this script sees it) and LAUNCH (the prefix for
+# start_corvane).
+samples_at_home() {
+  local user_home=$HOME
+  LAUNCH=()
+  if unshare --mount true 2>/dev/null; then
+    user_home=/home/dana
+    LAUNCH=(unshare --mount sh -c 'mount -t tmpfs tmpfs /home && mkdir /home/dana &&
+      mount --bind "$0" /home/dana && HOME=/home/dana exec "$@"' "$HOME")
+  fi
+  mkdir -p "$HOME/Documents"
+  cp -r "$BUILD/Samples" "$HOME/Documents/Corvane Samples"
+  SAMPLES="$user_home/Documents/Corvane Samples"
+  COPY="$HOME/Documents/Corvane Samples"
+}
+
 # preset_settings KEY=VALUE...: the settings file the program finds at its start.
 preset_settings() {
   mkdir -p "$XDG_CONFIG_HOME/Quillory"
@@ -147,6 +167,7 @@ shot_root() { import -window root -crop 536x701+0+0 +repage "$1"; }
 BTN_HELP="120 120 7800 405"
 BTN_ADD_FILES="120 2535 3840 405"
 BTN_ADD_FOLDER="4080 2535 3840 405"
+BTN_CLEAR_FILES="120 3045 3840 405"
 BTN_LOAD_SAMPLES="4080 3045 3840 405"
 BTN_START="120 6430 7800 405"
 BTN_SAVE_TEXT="120 9500 3840 405"
