@@ -34,6 +34,12 @@ public:
     bool flush();
     // Appends text made elsewhere (a line of a table form, its line end included).
     bool appendText(const QString &text);
+    // Hands the chunked output to a writer of a form, which returns false once it failed.
+    // False as appendRow.
+    template <class Write> bool appendWith(Write write)
+    {
+        return !m_stopped && write(m_out) && m_out.flushWhenFull();
+    }
     // Writes what is pending. False when a write failed; failure() then says why.
     bool finish();
     // The reader went away: nothing more is written, and that is no failure.

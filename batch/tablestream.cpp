@@ -12,14 +12,17 @@ TableFormat tableFormat(const QString &name)
 void TableStream::fileRow(const TableOptions &options, FileRow row)
 {
     m_hits += rowHit(row) ? 1 : 0;
-    QString text;
     // The command line reads its options once, so every row stands under the first header.
-    if (m_format != TableFormat::Jsonl && !m_headerWritten)
-        text = headerLine(m_format, options, m_crlf);
+    const bool header = m_format != TableFormat::Jsonl && !m_headerWritten;
     m_headerWritten = true;
-    text += m_format == TableFormat::Jsonl ? jsonFileRow(options, row)
-                                           : cellsLine(m_format, tableCells(options, row), m_crlf);
-    if (!m_stream.appendText(text) && m_stream.readerGone() && !m_toldGone && readerGone) {
+    const bool written = m_stream.appendWith([&](Utf8Chunks &out) {
+        if (header && !writeCellsLine(out, m_format, headerCells(options), m_crlf))
+            return false;
+        return m_format == TableFormat::Jsonl
+                   ? writeJsonFileRow(out, options, row)
+                   : writeCellsLine(out, m_format, tableCells(options, row), m_crlf);
+    });
+    if (!written && m_stream.readerGone() && !m_toldGone && readerGone) {
         m_toldGone = true;
         readerGone();
     }
@@ -38,14 +41,17 @@ bool writeLineRows(const ResultsModel &results, TableFormat format, RowStream &s
     if (format == TableFormat::Jsonl) {
         // File, Line, Results: the columns the command turns on for this form.
         for (int row = 1; row <= rows; ++row)
-            if (!stream.appendText(jsonLineRow(results.cellText(row, 1),
-                                               results.cellText(row, 2).toLongLong(),
-                                               results.cellText(row, 3))))
+            if (!stream.appendWith([&](Utf8Chunks &out) {
+                    return writeJsonLineRow(out, results.cellText(row, 1),
+                                            results.cellText(row, 2).toLongLong(),
+                                            results.cellText(row, 3));
+                }))
                 return false;
         return true;
     }
     for (int row = 0; row <= rows; ++row)
-        if (!stream.appendText(cellsLine(format, cells(row), crlf)))
+        if (!stream.appendWith(
+                [&](Utf8Chunks &out) { return writeCellsLine(out, format, cells(row), crlf); }))
             return false;
     return true;
 }

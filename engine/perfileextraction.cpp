@@ -3,6 +3,7 @@
 #include "engine/lineaccess.h"
 #include "engine/linefinders.h"
 #include "engine/linescanner.h"
+#include "engine/linetext.h"
 #include "engine/readagain.h"
 #include "engine/unitfeeds.h"
 
@@ -163,20 +164,16 @@ void scanLine(LineScanner<Unit> &scanner, const FileQuery &q, Encoding encoding,
     scanner.skip(first - 1);
     if (scanner.lineNumber() != first)
         return;
-    typename LineScanner<Unit>::View line;
+    // Each line is made text as it is read: a long one is never held whole as bytes as well.
     std::vector<QString> above;
-    for (qint64 n = first; n < q.line; ++n) {
-        if (!scanner.next(line))
-            return;
-        above.push_back(textOf(line, encoding));
-    }
-    if (!scanner.next(line))
+    takeLines(scanner, q.line - first, encoding, above);
+    QString line;
+    if (qint64(above.size()) != q.line - first || !takeLine(scanner, encoding, line))
         return;
     hit.hit = q.line;
     hit.above = std::move(above);
-    hit.line = textOf(line, encoding);
-    for (qint64 k = 0; k < q.below && scanner.next(line); ++k)
-        hit.below.push_back(textOf(line, encoding));
+    hit.line = std::move(line);
+    takeLines(scanner, q.below, encoding, hit.below);
 }
 
 // The raw finders of the texts, made once per set of texts, encoding and thread: making one
@@ -358,16 +355,21 @@ bool beginsLine(QStringView line, const QString &find)
 
 QString valueAfter(const QString &line, const QString &find)
 {
+    return valueSpan(line, find).toString();
+}
+
+QStringView valueSpan(QStringView line, const QString &find)
+{
     const qsizetype at = find.isEmpty() ? -1 : line.indexOf(find, 0, Qt::CaseInsensitive);
     if (at < 0)
-        return QString();
+        return QStringView();
     qsizetype from = at + find.size();
     qsizetype to = line.size();
     while (from < to && isBlank(line.at(from)))
         ++from;
     while (to > from && isBlank(line.at(to - 1)))
         --to;
-    return line.mid(from, to - from);
+    return line.sliced(from, to - from);
 }
 
 } // namespace corvane

@@ -25,5 +25,7 @@ bool beginsLine(QStringView line, const QString &find);
 // The hit line's text after the first occurrence of the find text, blanks (spaces and tabs)
 // removed at both ends: "Total:   12.50 EUR" gives "12.50 EUR".
 QString valueAfter(const QString &line, const QString &find);
+// The same as a view into the line.
+QStringView valueSpan(QStringView line, const QString &find);
 
 } // namespace corvane

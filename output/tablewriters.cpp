@@ -2,19 +2,15 @@
 
 #include "engine/perfileextraction.h"
 
-#include <QStringList>
+#include <algorithm>
 #include <string_view>
 
 namespace corvane {
 
 namespace {
 
-QString quoted(const QString &cell)
-{
-    QString out = cell;
-    out.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + out + QLatin1Char('"');
-}
+// A long cell is escaped a piece of this many characters at a time.
+constexpr qsizetype kPieceChars = 1 << 16;
 
 // Every character a form escapes or quotes for lies at or below the backslash, so most
 // characters of a cell are passed with one comparison.
@@ -26,57 +22,9 @@ bool holdsAny(QStringView cell, std::u16string_view characters)
     return false;
 }
 
-QString lineOf(QChar separator, const QStringList &cells, bool crlf)
+void tsvEscape(QString &out, QStringView text)
 {
-    return cells.join(separator) + (crlf ? QLatin1String("\r\n") : QLatin1String("\n"));
-}
-
-QString jsonOrNull(bool there, const QString &text)
-{
-    return there ? jsonString(text) : QStringLiteral("null");
-}
-
-QString number(qint64 n)
-{
-    return QString::number(n);
-}
-
-QString jsonGroup(const TableOptions &options, size_t g, const TextHit &hit)
-{
-    const bool found = hit.hit > 0;
-    const bool byText = !options.finds.empty();
-    QString out = "{\"find\":" + jsonOrNull(byText, byText ? options.finds[g] : QString());
-    out += ",\"line\":" + (found ? number(hit.hit) : QStringLiteral("null"));
-    const qint64 held = qint64(hit.above.size());
-    out += ",\"above\":[";
-    for (qint64 k = options.above; k >= 1; --k) {
-        const bool there = found && k <= held;
-        out += jsonOrNull(there, there ? hit.above[size_t(held - k)] : QString());
-        if (k > 1)
-            out += ',';
-    }
-    out += "],\"hit\":" + jsonOrNull(found && options.include, hit.line) + ",\"below\":[";
-    for (qint64 k = 1; k <= options.below; ++k) {
-        const bool there = found && k <= qint64(hit.below.size());
-        out += jsonOrNull(there, there ? hit.below[size_t(k - 1)] : QString());
-        if (k < options.below)
-            out += ',';
-    }
-    const bool value = found && options.value && byText;
-    out += "],\"value\":" +
-           jsonOrNull(value, value ? valueAfter(hit.line, options.finds[g]) : QString());
-    return out + '}';
-}
-
-} // namespace
-
-QString tsvCell(const QString &cell)
-{
-    if (!holdsAny(cell, u"\\\t\r\n"))
-        return cell;
-    QString out;
-    out.reserve(cell.size() + 8);
-    for (QChar c : cell) {
+    for (QChar c : text) {
         switch (c.unicode()) {
         case u'\\':
             out += QLatin1String("\\\\");
@@ -94,35 +42,20 @@ QString tsvCell(const QString &cell)
             out += c;
         }
     }
-    return out;
 }
 
-QString csvCell(const QString &cell)
+void csvEscape(QString &out, QStringView text)
 {
-    return holdsAny(cell, u",\"\r\n") ? quoted(cell) : cell;
+    for (QChar c : text) {
+        if (c == u'"')
+            out += QLatin1Char('"');
+        out += c;
+    }
 }
 
-QString cellsLine(TableFormat format, const std::vector<QString> &cells, bool crlf)
+// Pairs of surrogates never straddle a piece (see writeEscaped), so a pair is whole here.
+void jsonEscape(QString &out, QStringView text)
 {
-    QStringList out;
-    out.reserve(qsizetype(cells.size()));
-    for (const QString &cell : cells)
-        out << (format == TableFormat::Csv ? csvCell(cell) : tsvCell(cell));
-    return lineOf(format == TableFormat::Csv ? QLatin1Char(',') : QLatin1Char('\t'), out, crlf);
-}
-
-QString headerLine(TableFormat format, const TableOptions &options, bool crlf)
-{
-    std::vector<QString> names;
-    for (const ColumnKey &key : tableColumns(options))
-        names.push_back(columnName(key));
-    return cellsLine(format, names, crlf);
-}
-
-QString jsonString(const QString &text)
-{
-    QString out = QStringLiteral("\"");
-    out.reserve(text.size() + 2);
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text.at(i).unicode();
@@ -145,27 +78,153 @@ QString jsonString(const QString &text)
             out += QChar(c);
         }
     }
-    return out + QLatin1Char('"');
+}
+
+// The text escaped a piece at a time, so a cell of any length costs a piece beside itself.
+template <class Escape> bool writeEscaped(Utf8Chunks &out, QStringView text, Escape escape)
+{
+    QString piece;
+    while (!text.isEmpty()) {
+        qsizetype n = std::min(text.size(), kPieceChars);
+        if (n < text.size() && text[n - 1].isHighSurrogate() && text[n].isLowSurrogate())
+            --n;
+        piece.resize(0);
+        escape(piece, text.first(n));
+        if (!out.append(piece))
+            return false;
+        text = text.sliced(n);
+    }
+    return true;
+}
+
+bool writeCell(Utf8Chunks &out, TableFormat format, QStringView cell)
+{
+    if (format == TableFormat::Csv) {
+        if (!holdsAny(cell, u",\"\r\n"))
+            return out.append(cell);
+        return out.append(u"\"") && writeEscaped(out, cell, csvEscape) && out.append(u"\"");
+    }
+    return holdsAny(cell, u"\\\t\r\n") ? writeEscaped(out, cell, tsvEscape) : out.append(cell);
+}
+
+bool writeJsonString(Utf8Chunks &out, QStringView text)
+{
+    return out.append(u"\"") && writeEscaped(out, text, jsonEscape) && out.append(u"\"");
+}
+
+bool writeJsonOrNull(Utf8Chunks &out, bool there, QStringView text)
+{
+    return there ? writeJsonString(out, text) : out.append(u"null");
+}
+
+bool writeNumberOrNull(Utf8Chunks &out, qint64 n)
+{
+    return out.append(n > 0 ? QString::number(n) : QStringLiteral("null"));
+}
+
+bool writeJsonGroup(Utf8Chunks &out, const TableOptions &options, size_t g, const TextHit &hit)
+{
+    const bool found = hit.hit > 0;
+    const bool byText = !options.finds.empty();
+    bool ok = out.append(u"{\"find\":") &&
+              writeJsonOrNull(out, byText, byText ? options.finds[g] : QString()) &&
+              out.append(u",\"line\":") && writeNumberOrNull(out, found ? hit.hit : 0) &&
+              out.append(u",\"above\":[");
+    const qint64 held = qint64(hit.above.size());
+    for (qint64 k = options.above; ok && k >= 1; --k) {
+        const bool there = found && k <= held;
+        ok = writeJsonOrNull(out, there, there ? hit.above[size_t(held - k)] : QString()) &&
+             (k == 1 || out.append(u","));
+    }
+    ok = ok && out.append(u"],\"hit\":") &&
+         writeJsonOrNull(out, found && options.include, hit.line) && out.append(u",\"below\":[");
+    for (qint64 k = 1; ok && k <= options.below; ++k) {
+        const bool there = found && k <= qint64(hit.below.size());
+        ok = writeJsonOrNull(out, there, there ? hit.below[size_t(k - 1)] : QString()) &&
+             (k == options.below || out.append(u","));
+    }
+    const bool value = found && options.value && byText;
+    return ok && out.append(u"],\"value\":") &&
+           writeJsonOrNull(out, value,
+                           value ? valueSpan(hit.line, options.finds[g]) : QStringView()) &&
+           out.append(u"}");
+}
+
+// What a writer writes, as text: for the forms' single cells and rows.
+template <class Write> QString textOf(Write write)
+{
+    QByteArray bytes;
+    Utf8Chunks out(kPieceChars, [&bytes](QByteArrayView chunk) {
+        bytes += chunk;
+        return true;
+    });
+    write(out);
+    out.flush();
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+bool writeCellsLine(Utf8Chunks &out, TableFormat format, const std::vector<QString> &cells,
+                    bool crlf)
+{
+    const QStringView separator = format == TableFormat::Csv ? u"," : u"\t";
+    for (size_t c = 0; c < cells.size(); ++c)
+        if ((c > 0 && !out.append(separator)) || !writeCell(out, format, cells[c]))
+            return false;
+    return out.append(crlf ? u"\r\n" : u"\n");
+}
+
+QString cellsLine(TableFormat format, const std::vector<QString> &cells, bool crlf)
+{
+    return textOf([&](Utf8Chunks &out) { writeCellsLine(out, format, cells, crlf); });
+}
+
+std::vector<QString> headerCells(const TableOptions &options)
+{
+    std::vector<QString> names;
+    for (const ColumnKey &key : tableColumns(options))
+        names.push_back(columnName(key));
+    return names;
+}
+
+QString headerLine(TableFormat format, const TableOptions &options, bool crlf)
+{
+    return cellsLine(format, headerCells(options), crlf);
+}
+
+QString jsonString(const QString &text)
+{
+    return textOf([&](Utf8Chunks &out) { writeJsonString(out, text); });
+}
+
+bool writeJsonFileRow(Utf8Chunks &out, const TableOptions &options, const FileRow &row)
+{
+    bool ok = out.append(u"{\"file\":") && writeJsonString(out, row.path) &&
+              out.append(u",\"outcome\":") && writeJsonString(out, row.outcome) &&
+              out.append(u",\"groups\":[");
+    const size_t groups = std::max<size_t>(options.finds.size(), 1);
+    for (size_t g = 0; ok && g < groups; ++g)
+        ok = (g == 0 || out.append(u",")) &&
+             writeJsonGroup(out, options, g, g < row.groups.size() ? row.groups[g] : TextHit());
+    return ok && out.append(u"]}\n");
 }
 
 QString jsonFileRow(const TableOptions &options, const FileRow &row)
 {
-    QString out = "{\"file\":" + jsonString(row.path) + ",\"outcome\":" + jsonString(row.outcome) +
-                  ",\"groups\":[";
-    const size_t groups = std::max<size_t>(options.finds.size(), 1);
-    for (size_t g = 0; g < groups; ++g) {
-        if (g > 0)
-            out += ',';
-        out += jsonGroup(options, g, g < row.groups.size() ? row.groups[g] : TextHit());
-    }
-    return out + "]}\n";
+    return textOf([&](Utf8Chunks &out) { writeJsonFileRow(out, options, row); });
+}
+
+bool writeJsonLineRow(Utf8Chunks &out, const QString &file, qint64 line, const QString &text)
+{
+    return out.append(u"{\"file\":") && writeJsonOrNull(out, !file.isEmpty(), file) &&
+           out.append(u",\"line\":") && writeNumberOrNull(out, line) && out.append(u",\"text\":") &&
+           writeJsonString(out, text) && out.append(u"}\n");
 }
 
 QString jsonLineRow(const QString &file, qint64 line, const QString &text)
 {
-    return "{\"file\":" + jsonOrNull(!file.isEmpty(), file) +
-           ",\"line\":" + (line > 0 ? number(line) : QStringLiteral("null")) +
-           ",\"text\":" + jsonString(text) + "}\n";
+    return textOf([&](Utf8Chunks &out) { writeJsonLineRow(out, file, line, text); });
 }
 
 QString tableClipboardText(const ListSource &list)
@@ -184,7 +243,9 @@ QString tableClipboardText(const ListSource &list)
         if (holdsAny(QStringView(text).mid(start), u"\t\"\r\n")) {
             const QString cell = text.mid(start);
             text.truncate(start);
-            text += quoted(cell);
+            text += QLatin1Char('"');
+            csvEscape(text, cell);
+            text += QLatin1Char('"');
         }
         text += c < columns ? QLatin1Char('\t') : QLatin1Char('\r');
         if (c == columns)

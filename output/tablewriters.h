@@ -5,6 +5,7 @@
 // carry, so its text is plain.
 #include "engine/filetable.h"
 #include "output/listsource.h"
+#include "output/utf8chunks.h"
 
 #include <QString>
 #include <vector>
@@ -13,14 +14,18 @@ namespace corvane {
 
 enum class TableFormat { Tsv, Csv, Jsonl };
 
-// "\\", "\t", "\r", "\n" for a backslash, TAB, CR and LF; every other character as it is.
-QString tsvCell(const QString &cell);
-// Quoted, quotes doubled, when the cell holds a comma, a quote, a CR or an LF.
-QString csvCell(const QString &cell);
+// Each writer below has a twin that writes to chunked UTF-8 instead of giving text, escaping a
+// long cell a piece at a time: a taken line of any length is written without a copy of it.
+// Those return false once the output has failed.
 
-// One line of cells in the form (TSV or CSV), ended by LF or CR LF.
+// One line of cells in the form, ended by LF or CR LF. TSV writes "\\", "\t", "\r", "\n" for
+// a backslash, TAB, CR and LF; CSV quotes a cell holding a comma, a quote, a CR or an LF, its
+// quotes doubled.
 QString cellsLine(TableFormat format, const std::vector<QString> &cells, bool crlf);
-// The header line of a run's columns (TSV or CSV).
+bool writeCellsLine(Utf8Chunks &out, TableFormat format, const std::vector<QString> &cells,
+                    bool crlf);
+// The names of a run's columns, and their header line (TSV or CSV).
+std::vector<QString> headerCells(const TableOptions &options);
 QString headerLine(TableFormat format, const TableOptions &options, bool crlf);
 
 // A JSON string, quotes included. A lone surrogate (how a file name that is not UTF-8 is held)
@@ -30,9 +35,11 @@ QString jsonString(const QString &text);
 // "value"}]}; a line that is not there, a hit line not included and a value not asked for are
 // null, and "find" is null by line number. Ends in LF.
 QString jsonFileRow(const TableOptions &options, const FileRow &row);
+bool writeJsonFileRow(Utf8Chunks &out, const TableOptions &options, const FileRow &row);
 // One row of the line layout: {"file", "line", "text"}; "file" and "line" are null where the
 // row has none (the run's closing row). Ends in LF.
 QString jsonLineRow(const QString &file, qint64 line, const QString &text);
+bool writeJsonLineRow(Utf8Chunks &out, const QString &file, qint64 line, const QString &text);
 
 // The table on the clipboard: the header line, then one line per row, cells separated by TAB,
 // CR LF after every line; a cell holding a TAB, a quote, a CR or an LF is quoted as a

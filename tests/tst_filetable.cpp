@@ -73,6 +73,8 @@ private slots:
     void tsvCsvJsonl_data();
     void tsvCsvJsonl();
     void jsonKeepsAPathRecoverable();
+    void longCellIsEscapedWhole_data();
+    void longCellIsEscapedWhole();
     void alignedTextFile();
     void clipboardText();
     void runGivesOneRowPerFile_data();
@@ -277,6 +279,48 @@ void tst_FileTable::jsonKeepsAPathRecoverable()
              QByteArray("{\"file\":null,\"line\":null,\"text\":\"x\"}\n"));
     QCOMPARE(jsonLineRow("/a", 7, "").toUtf8(),
              QByteArray("{\"file\":\"/a\",\"line\":7,\"text\":\"\"}\n"));
+}
+
+void tst_FileTable::longCellIsEscapedWhole_data()
+{
+    // A cell far longer than the piece a writer escapes at once, with an escaped character and
+    // a pair of surrogates wherever a piece may end.
+    const QString face = QString::fromUtf8("\xf0\x9f\x98\x80");
+    QString cell = QStringLiteral("ab\t\"c") + QString(65530, u'x') + face; // a pair at 65535
+    while (cell.size() < 300000)
+        cell += QStringLiteral("ab\t\"c") + face + QString(997, u'x');
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("written");
+    QString tsv = cell;
+    QString csv = cell;
+    QTest::newRow("tsv") << int(TableFormat::Tsv) << cell
+                         << tsv.replace(u'\t', QStringLiteral("\\t"));
+    QTest::newRow("csv") << int(TableFormat::Csv) << cell
+                         << u'"' + csv.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+void tst_FileTable::longCellIsEscapedWhole()
+{
+    QFETCH(int, format);
+    QFETCH(QString, cell);
+    QFETCH(QString, written);
+    QByteArray bytes;
+    Utf8Chunks out(1 << 17, [&bytes](QByteArrayView chunk) {
+        bytes += chunk;
+        return true;
+    });
+    QVERIFY(writeCellsLine(out, TableFormat(format), {QStringLiteral("a"), cell}, false));
+    QVERIFY(out.flush());
+    const QChar separator = TableFormat(format) == TableFormat::Csv ? u',' : u'\t';
+    QCOMPARE(bytes, (QStringLiteral("a") + separator + written + u'\n').toUtf8());
+
+    bytes.clear();
+    QVERIFY(writeJsonLineRow(out, QString(), 0, cell));
+    QVERIFY(out.flush());
+    QString json = cell;
+    json.replace(u'"', QStringLiteral("\\\"")).replace(u'\t', QStringLiteral("\\t"));
+    QCOMPARE(bytes, ("{\"file\":null,\"line\":null,\"text\":\"" + json + "\"}\n").toUtf8());
 }
 
 void tst_FileTable::alignedTextFile()
