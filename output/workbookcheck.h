@@ -1,8 +1,8 @@
 #pragma once
-// libxlsxwriter does not check the writes to its own temporary files, so a full temporary disk
-// or a file-size limit gives a workbook that looks whole but is cut off inside. This check
-// reads the packed workbook back: every part must unpack to its recorded size and checksum and
-// end in a closing tag, and the sheet must hold exactly the rows that were written.
+// A workbook that looks whole but is cut off inside (a part packed short, a sheet that lost
+// rows) would open as a silently shorter table. This check reads the packed workbook back
+// before it is saved: every part must unpack to its recorded size and checksum and end in a
+// closing tag, and the sheet must hold exactly the rows that were written.
 #include <QByteArray>
 #include <QString>
 
