@@ -5,7 +5,8 @@
 // list shown in the real window (offscreen) and paints the list once; the yardstick puts the
 // same rows into a plain QStringList. Rounds alternate; prints the best of each and the ratio.
 // With --window-only the window's side runs once, alone: the peak memory printed is then what
-// holding the rows costs the whole process.
+// holding the rows costs the whole process. With --plain-only the yardstick runs once, alone,
+// beside the same shown window: bench/million-bench.sh pairs the two as whole processes.
 #include "bench/bench.h"
 #include "bench/origins.h"
 #include "bench/shownwindow.h"
@@ -69,9 +70,27 @@ std::vector<double> fillWindow(Form1 &window, int rows)
     return {gathered / 1e6, (appended - gathered) / 1e6, (painted - appended) / 1e6};
 }
 
+// The yardstick: the same rows, made file by file, moved into a plain QStringList. Gives the
+// time in ms; the list is freed outside it.
+double fillPlain(int rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QStringList plain;
+    eachFile(rows, [&](int, FileExtraction &x) {
+        for (QString &line : x.lines)
+            plain.append(std::move(line));
+    });
+    const double took = timer.nsecsElapsed() / 1e6;
+    if (plain.size() != rows)
+        std::fprintf(stderr, "listview: unexpected row count\n");
+    return took;
+}
+
 int listview(QStringList args)
 {
     const bool windowOnly = args.removeAll(QStringLiteral("--window-only")) > 0;
+    const bool plainOnly = args.removeAll(QStringLiteral("--plain-only")) > 0;
     const std::optional<ResultColumns> columns = takeColumns(args);
     if (!columns)
         return 2;
@@ -83,23 +102,20 @@ int listview(QStringList args)
     ShownWindow shown([&](Form1 &window) { window.results().setColumns(*columns); });
     Form1 &window = shown.window;
 
+    if (plainOnly) {
+        const double took = fillPlain(rows);
+        std::printf("listview rows=%d plain fill_ms=%.1f peak_rss_mib=%.1f\n", rows, took,
+                    peakRssMiB());
+        return 0;
+    }
+
     // Each round starts from nothing, the previous round's rows being freed outside the timing.
     double baseline = 1e300;
     double filled = 1e300;
     std::vector<double> parts; // of the window's best round
     for (int round = 0; round < (windowOnly ? 1 : kRounds); ++round) {
-        if (!windowOnly) {
-            QElapsedTimer timer;
-            timer.start();
-            QStringList plain;
-            eachFile(rows, [&](int, FileExtraction &x) {
-                for (QString &line : x.lines)
-                    plain.append(std::move(line));
-            });
-            baseline = std::min(baseline, timer.nsecsElapsed() / 1e6);
-            if (plain.size() != rows)
-                std::fprintf(stderr, "listview: unexpected row count\n");
-        }
+        if (!windowOnly)
+            baseline = std::min(baseline, fillPlain(rows));
         window.results().clear();
         QCoreApplication::processEvents();
         const std::vector<double> took = fillWindow(window, rows);
@@ -123,13 +139,16 @@ int listview(QStringList args)
         std::printf("  ratio:                          %8.2f x (goal <= 1.5)\n", filled / baseline);
     std::printf("  peak RSS:                       %8.1f MiB%s\n", peakRssMiB(),
                 windowOnly ? " (goal <= 150)" : " (both sides; --window-only for the window's)");
+    if (windowOnly)
+        std::printf("listview rows=%d window fill_ms=%.1f peak_rss_mib=%.1f\n", rows, filled,
+                    peakRssMiB());
     return windowOnly || filled / baseline <= 1.5 ? 0 : 1;
 }
 
 const bool registered = registerMode(
     QStringLiteral("listview"),
-    QStringLiteral("listview [ROWS] [--columns file,line] [--window-only]   ROWS result lines "
-                   "into the shown results list"),
+    QStringLiteral("listview [ROWS] [--columns file,line] [--window-only | --plain-only]   ROWS "
+                   "result lines into the shown results list"),
     listview);
 
 } // namespace

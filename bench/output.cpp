@@ -1,6 +1,8 @@
 // corvane-bench modes for the results output: the very output code, headless, on rows read from
 // a file (UTF-8, one row per line, LF), as the results list headed "Results"; with
 // `--columns file,line` the list shows those columns too, filled as a run over a corpus would.
+// Each prints the time of the output alone, the peak once the rows were held and the peak of the
+// whole process: what writing added to holding the rows.
 #include "bench/bench.h"
 #include "bench/headless.h"
 #include "bench/origins.h"
@@ -14,9 +16,12 @@
 #include "platform/dialogs.h"
 #include "platform/eventpump.h"
 #include "platform/progress.h"
+#include "platform/qt/qtclipboard.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <cstdio>
 
 namespace corvane::bench {
@@ -57,15 +62,15 @@ bool loadRows(const QString &path, ResultColumns columns, ResultsModel &results)
 }
 
 // held: the peak once the rows were loaded, before the output began.
-int report(int rows, const QElapsedTimer &timer, double held, bool ok)
+int report(int rows, qint64 nsecs, double held, bool ok)
 {
-    std::printf("rows=%d wall_s=%.3f held_peak_mib=%.1f peak_rss_mib=%.1f\n", rows,
-                timer.nsecsElapsed() / 1e9, held, peakRssMiB());
+    std::printf("rows=%d wall_s=%.3f held_peak_mib=%.1f peak_rss_mib=%.1f\n", rows, nsecs / 1e9,
+                held, peakRssMiB());
     return ok ? 0 : 1;
 }
 
-// Runs one mode: loads the rows, then times body(list, out) alone.
-template <class Body> int runMode(QStringList args, Body body)
+// Runs one mode: loads the rows, then times body(list, out) alone; `after(out)` follows, untimed.
+template <class Body, class After> int runMode(QStringList args, Body body, After after)
 {
     const std::optional<ResultColumns> columns = takeColumns(args);
     if (!columns)
@@ -81,8 +86,15 @@ template <class Body> int runMode(QStringList args, Body body)
     const double held = peakRssMiB();
     QElapsedTimer timer;
     timer.start();
-    const bool ok = body(list, args[1]);
-    return report(results.count(), timer, held, ok);
+    bool ok = body(list, args[1]);
+    const qint64 took = timer.nsecsElapsed();
+    ok = after(args[1]) && ok;
+    return report(results.count(), took, held, ok);
+}
+
+template <class Body> int runMode(QStringList args, Body body)
+{
+    return runMode(std::move(args), body, [](const QString &) { return true; });
 }
 
 bool saveFailed(const QString &failure)
@@ -128,12 +140,39 @@ int saveTextPlain(const QStringList &args)
     });
 }
 
+// The text in pieces of about a MiB, so that keeping it adds no whole second copy.
+bool writeInPieces(const QString &path, QStringView text)
+{
+    constexpr qsizetype kPiece = qsizetype(1) << 20;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype n = std::min(kPiece, text.size() - at);
+        if (at + n < text.size() && text.at(at + n - 1).isHighSurrogate())
+            --n; // a pair stays in one piece
+        const QByteArray bytes = text.sliced(at, n).toUtf8();
+        if (file.write(bytes) != bytes.size())
+            return false;
+        at += n;
+    }
+    return file.flush();
+}
+
+// The copy command itself, on the real clipboard of the platform (in the process on the
+// offscreen one); what the clipboard then holds is kept in OUT, untimed.
 int clipboardText(const QStringList &args)
 {
-    return runMode(args, [](const ListSource &list, const QString &out) {
-        QtEventPump pump;
-        return !saveFailed(saveWholeFile(out, ClipboardText(list, pump).toUtf8()));
-    });
+    return runMode(
+        args,
+        [](const ListSource &list, const QString &) {
+            QtEventPump pump;
+            QtClipboard clipboard;
+            return CopyListviewToClipboard(list, pump, clipboard);
+        },
+        [](const QString &out) {
+            return writeInPieces(out, QGuiApplication::clipboard()->text());
+        });
 }
 
 int workbook(const QStringList &args)

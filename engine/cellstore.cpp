@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvane {
 
@@ -45,12 +48,29 @@ template <class P> P aligned(P p)
     return p + (reinterpret_cast<quintptr>(p) & 1);
 }
 
+// Most rows are short and narrow: both steps below go 16 units at a time, as the loops of a
+// unit each that they replace made filling the list half as slow again as a plain list.
 bool fitsLatin1(QStringView text)
 {
-    char16_t all = 0;
-    for (const QChar c : text)
-        all |= c.unicode();
-    return all < 0x100;
+    return QtPrivate::isLatin1(text);
+}
+
+// Units below U+0100 to their Latin-1 bytes.
+char *narrowInto(char *out, QStringView text)
+{
+    const auto *in = reinterpret_cast<const char16_t *>(text.data());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = char(in[i]);
+    return out + n;
 }
 
 } // namespace
@@ -115,8 +135,8 @@ void CellStore::appendRow(std::span<QString> cells)
         const auto plan = [](Kind kind, qsizetype value) { return (quint64(value) << 2) | kind; };
         if (text.size() >= kAdoptChars) {
             m_plans[c] = plan(Kept, 0);
-        } else if (!text.isEmpty() && last >= 0 && text.size() == length(last, int(c)) &&
-                   QAnyStringView::equal(text, cell(last, int(c)))) {
+        } else if (!text.isEmpty() && last >= 0 &&
+                   QAnyStringView::equal(text, cell(last, int(c)))) { // lengths first
             m_plans[c] = plan(Repeat, row - last);
         } else {
             const bool narrow = fitsLatin1(text);
@@ -135,8 +155,7 @@ void CellStore::appendRow(std::span<QString> cells)
         if (!text.isEmpty())
             m_hasText[c] = true;
         if (kind == Latin1) {
-            for (const QChar ch : std::as_const(text))
-                *p++ = char(ch.unicode());
+            p = narrowInto(p, text);
         } else if (kind == Utf16) {
             p = aligned(p);
             std::memcpy(p, text.constData(), size_t(text.size()) * 2);
@@ -150,6 +169,13 @@ void CellStore::appendRow(std::span<QString> cells)
     }
     m_blocks[size_t(start >> kOffsetBits)].used += size_t(p - begin);
     m_rows.push_back(start);
+}
+
+void CellStore::reserveRows(qsizetype rows)
+{
+    const size_t capacity = m_rows.capacity();
+    if (size_t(rows) > capacity)
+        m_rows.reserve(std::max(size_t(rows), capacity + capacity / 2));
 }
 
 void CellStore::appendRows(CellStore &&other)

@@ -39,7 +39,9 @@ public:
     void appendRow(std::span<QString> cells);
     // Appends every row of the other store (same column count), which is left empty.
     void appendRows(CellStore &&other);
-    void reserveRows(qsizetype rows) { m_rows.reserve(size_t(rows)); }
+    // Room for `rows` rows in all. The index grows by half at least, so that asking before each
+    // of many small batches stays linear.
+    void reserveRows(qsizetype rows);
     void clear();
 
     // A view of the cell, valid until the store is cleared or moved. Out of range: undefined.

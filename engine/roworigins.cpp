@@ -30,6 +30,10 @@ void RunRows::addFile(const QString &path, bool included, FileExtraction &x)
 {
     const std::vector<qint64> numbers =
         m_wanted.line ? lineNumbers(included, x) : std::vector<qint64>();
+    // The index gets its room at once, with a row to spare for the run's closing row: grown as
+    // the rows come, a file of ten million lines had it held twice while it doubled, beside
+    // the lines themselves.
+    m_rows.reserveRows(m_rows.rowCount() + qsizetype(x.lines.size()) + 1);
     for (size_t k = 0; k < x.lines.size(); ++k) {
         QString cells[ResultRows::Columns];
         if (m_wanted.file)

@@ -47,6 +47,7 @@ private slots:
     void longCellIsKeptNotCopied();
     void rowsOfAnotherStoreFollow();
     void clearLetsEverythingGo();
+    void reservingBeforeEachBatchKeepsRows();
     void appendTextTakesAnyView();
 };
 
@@ -63,6 +64,16 @@ void tst_CellStore::cellsReadBackAsAppended_data()
         {QString(QChar(0)) + "x", QString(QChar(0xD800)), QString("\t\r\n") + QChar(0xFFFF)}};
     QTest::newRow("equal texts in turn")
         << Rows{{"p", "same", "x"}, {"p", "same", "x"}, {"q", "", "x"}, {"p", "same", "x"}};
+    // Latin-1 texts are narrowed 16 units at a time: lengths around those steps, every Latin-1
+    // character among them.
+    Rows steps;
+    for (const int n : {1, 15, 16, 17, 31, 32, 33, 255, 256, 257}) {
+        QString text;
+        for (int i = 0; i < n; ++i)
+            text += QChar(char16_t((i * 37 + n) % 256));
+        steps.push_back({text, QString::number(n), text.mid(1) + QChar(0x2028)});
+    }
+    QTest::newRow("Latin-1 of every length") << steps;
     Rows many; // spans several blocks
     for (int i = 0; i < 40000; ++i)
         many.push_back({QStringLiteral("/dir/file%1").arg(i / 100), QString::number(i),
@@ -137,6 +148,22 @@ void tst_CellStore::rowsOfAnotherStoreFollow()
     fill(store, {{"/b", "9", "last"}}); // repeats what the appended rows held last
     all.push_back({"/b", "9", "last"});
     QCOMPARE(readBack(store), all);
+}
+
+void tst_CellStore::reservingBeforeEachBatchKeepsRows()
+{
+    CellStore store(1);
+    Rows rows;
+    for (int batch = 0; batch < 50; ++batch) {
+        store.reserveRows(store.rowCount() + batch + 1);
+        Rows more;
+        for (int i = 0; i <= batch; ++i)
+            more.push_back({QStringLiteral("row %1 of batch %2").arg(i).arg(batch)});
+        fill(store, more);
+        rows.insert(rows.end(), more.begin(), more.end());
+    }
+    store.reserveRows(1); // less than it holds: nothing changes
+    QCOMPARE(readBack(store), rows);
 }
 
 void tst_CellStore::clearLetsEverythingGo()
