@@ -19,4 +19,8 @@ int runMode(QStringList args);
 // Peak resident memory of this process so far, in MiB.
 double peakRssMiB();
 
+// Processor time the calling thread has used so far, in ms: on a busy machine it follows the
+// work done, where the wall time also counts the waits for a processor.
+double processorMs();
+
 } // namespace corvane::bench

@@ -23,8 +23,8 @@ for mode in save-text clipboard-text workbook listview; do
       extra=()
       [ "$side" = file ] && extra=(--columns file)
       if [ "$mode" = listview ]; then
-        nice -n 19 "$BENCH" listview "${extra[@]}" 2>/dev/null |
-          sed -n 's/.*append to results + one paint: *\([0-9.]*\) ms.*/\1/p' >>"$WORK/$side"
+        nice -n 19 "$BENCH" listview --window-only "${extra[@]}" 2>/dev/null |
+          sed -n 's/.*window fill_ms=\([0-9.]*\).*/\1/p' >>"$WORK/$side"
       else
         nice -n 19 "$BENCH" "$mode" "$WORK/rows.txt" "$WORK/out" "${extra[@]}" 2>/dev/null |
           sed -n 's/.*wall_s=\([0-9.]*\).*/\1/p' >>"$WORK/$side"

@@ -17,6 +17,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace corvane::bench {
 
@@ -54,9 +55,11 @@ template <class Take> void eachFile(int rows, Take &&take)
 }
 
 // The window's side: the rows gathered as a run gathers them, then appended and painted.
-// Gives the times of gathering, appending, and laying out and painting, in ms.
+// Gives the times of gathering, appending, and laying out and painting, in ms, and the
+// processor time of the three.
 std::vector<double> fillWindow(Form1 &window, int rows)
 {
+    const double processor = processorMs();
     QElapsedTimer timer;
     timer.start();
     RunRows run;
@@ -67,13 +70,15 @@ std::vector<double> fillWindow(Form1 &window, int rows)
     const qint64 appended = timer.nsecsElapsed();
     window.ListView2->viewport()->repaint(); // lays the rows out, then paints what shows
     const qint64 painted = timer.nsecsElapsed();
-    return {gathered / 1e6, (appended - gathered) / 1e6, (painted - appended) / 1e6};
+    return {gathered / 1e6, (appended - gathered) / 1e6, (painted - appended) / 1e6,
+            processorMs() - processor};
 }
 
 // The yardstick: the same rows, made file by file, moved into a plain QStringList. Gives the
-// time in ms; the list is freed outside it.
-double fillPlain(int rows)
+// time and the processor time in ms; the list is freed outside both.
+std::pair<double, double> fillPlain(int rows)
 {
+    const double processor = processorMs();
     QElapsedTimer timer;
     timer.start();
     QStringList plain;
@@ -81,7 +86,7 @@ double fillPlain(int rows)
         for (QString &line : x.lines)
             plain.append(std::move(line));
     });
-    const double took = timer.nsecsElapsed() / 1e6;
+    const std::pair<double, double> took{timer.nsecsElapsed() / 1e6, processorMs() - processor};
     if (plain.size() != rows)
         std::fprintf(stderr, "listview: unexpected row count\n");
     return took;
@@ -103,9 +108,9 @@ int listview(QStringList args)
     Form1 &window = shown.window;
 
     if (plainOnly) {
-        const double took = fillPlain(rows);
-        std::printf("listview rows=%d plain fill_ms=%.1f peak_rss_mib=%.1f\n", rows, took,
-                    peakRssMiB());
+        const auto [took, used] = fillPlain(rows);
+        std::printf("listview rows=%d plain fill_ms=%.1f cpu_ms=%.1f peak_rss_mib=%.1f\n", rows,
+                    took, used, peakRssMiB());
         return 0;
     }
 
@@ -115,7 +120,7 @@ int listview(QStringList args)
     std::vector<double> parts; // of the window's best round
     for (int round = 0; round < (windowOnly ? 1 : kRounds); ++round) {
         if (!windowOnly)
-            baseline = std::min(baseline, fillPlain(rows));
+            baseline = std::min(baseline, fillPlain(rows).first);
         window.results().clear();
         QCoreApplication::processEvents();
         const std::vector<double> took = fillWindow(window, rows);
@@ -140,8 +145,8 @@ int listview(QStringList args)
     std::printf("  peak RSS:                       %8.1f MiB%s\n", peakRssMiB(),
                 windowOnly ? " (goal <= 150)" : " (both sides; --window-only for the window's)");
     if (windowOnly)
-        std::printf("listview rows=%d window fill_ms=%.1f peak_rss_mib=%.1f\n", rows, filled,
-                    peakRssMiB());
+        std::printf("listview rows=%d window fill_ms=%.1f cpu_ms=%.1f peak_rss_mib=%.1f\n", rows,
+                    filled, parts[3], peakRssMiB());
     return windowOnly || filled / baseline <= 1.5 ? 0 : 1;
 }
 

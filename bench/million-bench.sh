@@ -3,24 +3,30 @@
 # whole processes of build/bench/corvane-bench, medians:
 #  list     filling the shown results list (listview --window-only) against filling a plain
 #           QStringList beside the same shown window (listview --plain-only), in alternating
-#           pairs (in turn first); the median of the paired ratios and its middle half;
-#  outputs  save-text, clipboard-text and workbook in turn, RUNS rounds: the time of the output,
+#           pairs (in turn first); the median of the paired ratios and its middle half, of the
+#           wall time and of the processor time of the fill (on a busy machine the wall time
+#           also counts the waits for a processor);
+#  outputs  save-text, save-text-plain (the same bytes through a plain QFile), clipboard-text and
+#           workbook in turn, RUNS rounds: the time of the output,
 #           the peak once the rows are held, the peak of the whole process and their ratio (for
 #           the clipboard, with the text it holds taken off the peak first); the workbook also
 #           as the time of its whole process, and read back by LibreOffice once when installed;
 #  empty    by text, 10,000,000 empty lines kept below the hit (extract): time and peak.
 #   bash bench/million-bench.sh [list|outputs|empty]...   (all three when none is named)
-# PAIRS (default 11) and RUNS (default 5) set the rounds; scratch files go to $BENCH_DIR.
+# PAIRS (default 11) and RUNS (default 5) set the rounds; COLUMNS=file,line (or either) turns
+# those columns on in the list and the outputs; scratch files go to $BENCH_DIR.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 work="${BENCH_DIR:-/tmp/corvane-bench}/million"
 mkdir -p "$work"
 export QT_QPA_PLATFORM=offscreen
-python3 - "$build/bench/corvane-bench" "$work" "${PAIRS:-11}" "${RUNS:-5}" "${@:-list outputs empty}" <<'PY'
+python3 - "$build/bench/corvane-bench" "$work" "${PAIRS:-11}" "${RUNS:-5}" "${COLUMNS:-}" \
+  "${@:-list outputs empty}" <<'PY'
 import csv, os, re, shutil, statistics, subprocess, sys, time
 bench, work, pairs, runs = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
-parts = " ".join(sys.argv[5:]).split()
+columns = ["--columns", sys.argv[5]] if sys.argv[5] else []
+parts = " ".join(sys.argv[6:]).split()
 rows = os.path.join(work, "rows.txt")
 if not os.path.exists(rows):
     with open(rows, "w") as f:
@@ -48,26 +54,29 @@ def load():
     return "load %.1f" % os.getloadavg()[0]
 
 if "list" in parts:
-    sides = {"plain": ["listview", "--plain-only"], "window": ["listview", "--window-only"]}
+    sides = {"plain": ["listview", "--plain-only"] + columns,
+             "window": ["listview", "--window-only"] + columns}
     got = {side: [] for side in sides}
     for p in range(pairs):
         for side in (["plain", "window"] if p % 2 == 0 else ["window", "plain"]):
             got[side].append(run(sides[side]))
-    plain = [g["fill_ms"] for g in got["plain"]]
-    window = [g["fill_ms"] for g in got["window"]]
-    ratios = [w / p for w, p in zip(window, plain)]
-    print("list pairs=%d plain_ms=%.1f window_ms=%.1f window/plain=%.2f (middle half %s) "
-          "window_peak_mib=%.1f (%s)" % (pairs, statistics.median(plain), statistics.median(window),
-          statistics.median(ratios), middle(ratios),
-          statistics.median(g["peak_rss_mib"] for g in got["window"]), load()))
+    for key, what in (("fill_ms", "wall"), ("cpu_ms", "processor")):
+        plain = [g[key] for g in got["plain"]]
+        window = [g[key] for g in got["window"]]
+        ratios = [w / p for w, p in zip(window, plain)]
+        print("list %s pairs=%d plain_ms=%.1f window_ms=%.1f window/plain=%.2f (middle half %s) "
+              "window_peak_mib=%.1f (%s)" % (what, pairs, statistics.median(plain),
+              statistics.median(window), statistics.median(ratios), middle(ratios),
+              statistics.median(g["peak_rss_mib"] for g in got["window"]), load()))
 
 if "outputs" in parts:
-    modes = {"save-text": "out.txt", "clipboard-text": "clip.txt", "workbook": "out.xlsx"}
+    modes = {"save-text": "out.txt", "save-text-plain": "plain.txt", "clipboard-text": "clip.txt",
+             "workbook": "out.xlsx"}
     got = {mode: [] for mode in modes}
     for r in range(runs):
         names = list(modes)
-        for mode in names[r % 3:] + names[:r % 3]:
-            got[mode].append(run([mode, rows, os.path.join(work, modes[mode])]))
+        for mode in names[r % 4:] + names[:r % 4]:
+            got[mode].append(run([mode, rows, os.path.join(work, modes[mode])] + columns))
     with open(os.path.join(work, "clip.txt"), encoding="utf-8", newline="") as f:
         text_mib = len(f.read().encode("utf-16-le")) / 1048576  # what the clipboard holds
     for mode in modes:
@@ -83,8 +92,11 @@ if "outputs" in parts:
             line += " peak/held=%.2f" % ratio
         if mode == "workbook":
             line += " process_s=%.3f" % med("process_s")
+        if mode == "save-text-plain":
+            line += " save-text/plain=%.2f" % statistics.median(
+                a["wall_s"] / b["wall_s"] for a, b in zip(got["save-text"], g))
         print(line + " (%s)" % load())
-    if shutil.which("soffice"):
+    if shutil.which("soffice") and not columns:
         out = os.path.join(work, "lo")
         subprocess.run(["soffice", "-env:UserInstallation=file://" + out + "/profile", "--headless",
                         "--convert-to", "csv", "--outdir", out, os.path.join(work, "out.xlsx")],

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace corvane::bench {
@@ -57,6 +58,13 @@ double peakRssMiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
+}
+
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 } // namespace corvane::bench
