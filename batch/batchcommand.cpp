@@ -20,6 +20,7 @@
 #include "output/tablesource.h"
 #include "platform/exitcleanup.h"
 #include "platform/headless.h"
+#include "platform/numeric.h"
 #include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/steps.h"
@@ -82,6 +83,8 @@ private:
     void streamRows(ExtractionRun &run, std::optional<RowsReceiver> &rows);
     int writeOutputs();
     int writeRunEnd();
+    int writeHeaderOnly();
+    int writeAlone(const std::function<void(RowStream &)> &write);
     // The line layout's rows in a machine form, gathered in the results list.
     bool writeLineForm();
 
@@ -102,13 +105,15 @@ private:
     bool m_rowsFailed = false; // the rows could not all be written to standard output
     FileTableModel m_table;    // the table layout's rows for the output files
     TableListRows m_tableRows{m_table};
-    TableStream m_tableStream{tableFormat(m_options.format), m_options.crlf};
+    TableStream m_tableStream{tableFormat(m_options.format), m_options.crlf, m_options.header};
 };
 
 int BatchCommand::run()
 {
     if (m_options.onlyRunEnd)
         return writeRunEnd();
+    if (m_options.onlyHeader)
+        return writeHeaderOnly();
     if (const int status = gatherInputs())
         return status;
     if (const int status = checkOutputs())
@@ -240,7 +245,8 @@ int BatchCommand::writeOutputs()
 bool BatchCommand::writeLineForm()
 {
     RowStream stream(m_options.crlf);
-    writeLineRows(m_results, tableFormat(m_options.format), stream, m_options.crlf);
+    writeLineRows(m_results, tableFormat(m_options.format), stream, m_options.crlf,
+                  m_options.header);
     const bool written = stream.finish();
     if (!stream.failure().isEmpty())
         printMessageLine(stream.failure());
@@ -250,12 +256,37 @@ bool BatchCommand::writeLineForm()
 // The closing row as a run with the same columns and line ends writes it.
 int BatchCommand::writeRunEnd()
 {
+    return writeAlone(
+        [this](RowStream &stream) { stream.appendEmptyRow(m_results.shownColumnCount()); });
+}
+
+// The header row as a run with the same options writes it before its first row.
+int BatchCommand::writeHeaderOnly()
+{
+    const TableFormat format = tableFormat(m_options.format);
+    return writeAlone([&](RowStream &stream) {
+        if (!m_options.table.perFile) {
+            writeLineRows(m_results, format, stream, m_options.crlf, true); // no rows: the header
+            return;
+        }
+        const PlainOptions &run = m_options.run;
+        const TableOptions asked =
+            askedOf(m_options.table, run.findByText ? &run.find : nullptr, toInt32(run.above),
+                    toInt32(run.below), run.include == 1);
+        if (format != TableFormat::Jsonl)
+            stream.appendText(headerLine(format, asked, m_options.crlf));
+    });
+}
+
+// One row written alone to standard output, reading no files.
+int BatchCommand::writeAlone(const std::function<void(RowStream &)> &write)
+{
     if (m_closedStreams & (1 << kStdOut)) {
         printMessageLine(kStandardOutputClosed);
         return kStatusWriteFailed;
     }
     RowStream stream(m_options.crlf);
-    stream.appendEmptyRow(m_results.shownColumnCount());
+    write(stream);
     const bool written = stream.finish();
     if (!stream.failure().isEmpty())
         printMessageLine(stream.failure());

@@ -66,6 +66,15 @@ const Spec kSpecs[] = {
      nullptr,
      "Write only the empty row that ends a run with these options, and read no files: what "
      "the joined outputs of --no-run-end runs lack to equal one run, byte for byte."},
+    {{"no-header"},
+     nullptr,
+     "Leave out the header row of --format tsv or csv (and of --per-file), so that the outputs "
+     "of runs over consecutive parts of one list join under one header."},
+    {{"only-header"},
+     nullptr,
+     "Write only the header row that a run with these options writes in its form, and read no "
+     "files: what goes before the joined outputs of --no-header runs to equal one run, byte "
+     "for byte (nothing for jsonl, which has no header row)."},
     {{"q", "quiet"},
      nullptr,
      "No progress line, and only problems on standard error (no \"Done.\")."},
@@ -172,6 +181,29 @@ QString parseTable(const QCommandLineParser &parser, BatchOptions &o)
     return QString();
 }
 
+// --no-header and --only-header: they concern the machine forms on standard output only.
+QString parseHeader(const QCommandLineParser &parser, BatchOptions &o)
+{
+    o.header = !parser.isSet(QStringLiteral("no-header"));
+    o.onlyHeader = parser.isSet(QStringLiteral("only-header"));
+    if ((!o.header || o.onlyHeader) && o.format.isEmpty())
+        return QStringLiteral("--%1 concerns the header row of --format tsv or csv (or of "
+                              "--per-file); the rows of lines have none.")
+            .arg(o.onlyHeader ? QStringLiteral("only-header") : QStringLiteral("no-header"));
+    if (!o.onlyHeader)
+        return QString();
+    if (!o.header)
+        return QStringLiteral("--only-header and --no-header cannot be used together.");
+    for (const char *reads : {"files-from", "save-text", "workbook"})
+        if (parser.isSet(QString::fromLatin1(reads)))
+            return QStringLiteral("--only-header reads no files and writes to standard output "
+                                  "only; --%1 does not go with it.")
+                .arg(QLatin1String(reads));
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("--only-header reads no files; leave the paths out.");
+    return QString();
+}
+
 // The option whose text holds a byte that is not UTF-8, or the empty text. Arguments keep such
 // bytes for the paths among them; a search text or a number is never meant to hold one (a
 // search text compared with decoded lines would silently find nothing).
@@ -255,6 +287,8 @@ ParsedCommand parseCommandLine(const QStringList &arguments)
     const QString table = parseTable(parser, o);
     if (!table.isEmpty())
         return bad(table);
+    if (const QString header = parseHeader(parser, o); !header.isEmpty())
+        return bad(header);
     o.run.line = line ? parser.value(QStringLiteral("line")) : QString();
     o.run.above = parser.isSet(QStringLiteral("above")) ? parser.value(QStringLiteral("above"))
                                                         : QStringLiteral("1");

@@ -23,6 +23,8 @@ struct BatchOptions
     bool lineNumbers = false; // the "Line" column: each row's line number in its file
     bool runEnd = true;       // the empty row that ends a run goes to standard output
     bool onlyRunEnd = false;  // nothing but that row, for joining the outputs of partial runs
+    bool header = true;       // the header row of the machine forms on standard output
+    bool onlyHeader = false;  // nothing but that row, to go before joined --no-header outputs
     bool quiet = false;       // no progress line, and only problems on standard error
     TableLayout table;        // --per-file, the more --find texts, --value, --line-start
     QString format;           // --format on standard output: tsv, csv or jsonl; empty: plain rows

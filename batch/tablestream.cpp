@@ -28,7 +28,8 @@ void TableStream::fileRow(const TableOptions &options, FileRow row)
     }
 }
 
-bool writeLineRows(const ResultsModel &results, TableFormat format, RowStream &stream, bool crlf)
+bool writeLineRows(const ResultsModel &results, TableFormat format, RowStream &stream, bool crlf,
+                   bool header)
 {
     const int columns = results.shownColumnCount();
     auto cells = [&](int row) {
@@ -49,7 +50,7 @@ bool writeLineRows(const ResultsModel &results, TableFormat format, RowStream &s
                 return false;
         return true;
     }
-    for (int row = 0; row <= rows; ++row)
+    for (int row = header ? 0 : 1; row <= rows; ++row)
         if (!stream.appendWith(
                 [&](Utf8Chunks &out) { return writeCellsLine(out, format, cells(row), crlf); }))
             return false;

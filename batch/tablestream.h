@@ -16,7 +16,11 @@ TableFormat tableFormat(const QString &name); // "tsv", "csv" or "jsonl"
 class TableStream : public FileRowSink
 {
 public:
-    TableStream(TableFormat format, bool crlf) : m_format(format), m_crlf(crlf), m_stream(crlf) {}
+    // header: the header row goes before the first row (where the form has one).
+    TableStream(TableFormat format, bool crlf, bool header)
+        : m_format(format), m_crlf(crlf), m_stream(crlf), m_headerWritten(!header)
+    {
+    }
     // Called once when the reader of standard output goes away (`| head`).
     std::function<void()> readerGone;
 
@@ -34,8 +38,10 @@ private:
     int m_hits = 0;
 };
 
-// The line layout's rows, but the run's closing one, in a machine form. JSON lines want the
-// results' "File" and "Line" columns on. False once nothing more can be written.
-bool writeLineRows(const ResultsModel &results, TableFormat format, RowStream &stream, bool crlf);
+// The line layout's rows, but the run's closing one, in a machine form, after the header row
+// when `header` (where the form has one). JSON lines want the results' "File" and "Line"
+// columns on. False once nothing more can be written.
+bool writeLineRows(const ResultsModel &results, TableFormat format, RowStream &stream, bool crlf,
+                   bool header);
 
 } // namespace corvane

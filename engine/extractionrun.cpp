@@ -171,12 +171,9 @@ bool ExtractionRun::askTable(FileQuery &query, TableRowNote &row) const
 {
     query.perFile = true;
     query.lineStart = query.byText && m_table->lineStart;
-    TableOptions asked{{}, query.above, query.below, m_options.check1() == 1, false};
-    if (query.byText) {
-        query.finds = distinctFinds(query.find, m_table->moreFinds);
-        asked.finds = query.finds;
-        asked.value = m_table->value;
-    }
+    TableOptions asked = askedOf(*m_table, query.byText ? &query.find : nullptr, query.above,
+                                 query.below, m_options.check1() == 1);
+    query.finds = asked.finds;
     row.asked(std::move(asked));
     return !query.byText || !query.finds.empty();
 }

@@ -4,6 +4,17 @@
 
 namespace corvane {
 
+TableOptions askedOf(const TableLayout &layout, const QString *find, qint64 above, qint64 below,
+                     bool include)
+{
+    TableOptions asked{{}, above, below, include, false};
+    if (find) {
+        asked.finds = distinctFinds(*find, layout.moreFinds);
+        asked.value = layout.value;
+    }
+    return asked;
+}
+
 TableRowNote::TableRowNote(FileRowSink *sink, const StepRunner &steps, const QString &path)
     : m_sink(sink), m_steps(steps), m_failuresBefore(steps.failureCount())
 {

@@ -18,6 +18,11 @@ struct TableLayout
     bool lineStart = false; // find texts count only where they begin the line
 };
 
+// What a run of the layout asks of each file: by text (find the first text, then the more
+// find texts) or, with `find` null, by line number.
+TableOptions askedOf(const TableLayout &layout, const QString *find, qint64 above, qint64 below,
+                     bool include);
+
 // Receives each file's row, in list order, once the file is done.
 class FileRowSink
 {

@@ -83,6 +83,21 @@ count0=$(tr -cd '\0' < "$work/list0" | wc -c)
 } > "$work/joined0" 2>/dev/null
 cmp "$work/one0" "$work/joined0" || fail "four joined NUL shards differ from one run"
 
+# The machine forms: the header alone (--only-header) before the parts without theirs
+# (--no-header) equals one run, in each form and layout.
+for form in "--per-file --format tsv" "--per-file --format csv --crlf" "--per-file --format jsonl" \
+            "--format csv --file-names" "--format tsv --line-numbers"; do
+  # shellcheck disable=SC2086 # the options are words
+  "$corvane" "${options[@]}" $form --find beta --files-from "$work/list" > "$work/one.f" \
+    2>/dev/null || fail "one run with '$form': status $?"
+  # shellcheck disable=SC2086
+  { "$corvane" "${options[@]}" $form --find beta --only-header
+    parallel --pipe -N "$per" --keep-order -j 4 -- \
+      "$corvane" "${options[@]}" $form --find beta --quiet --no-header --files-from - \
+      < "$work/list"; } > "$work/joined.f"
+  cmp "$work/one.f" "$work/joined.f" || fail "joined shards with '$form' differ from one run"
+done
+
 # A reader that stops early: no message about it, and the run's own status.
 python3 -c 'import sys; sys.stdout.write("x\n" * 300000)' > "$work/long.txt"
 set +o pipefail

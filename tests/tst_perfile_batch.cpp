@@ -77,6 +77,8 @@ private slots:
     void saveTextAndWorkbook();
     void lineLayoutForms_data();
     void lineLayoutForms();
+    void shardsJoinUnderOneHeader_data();
+    void shardsJoinUnderOneHeader();
     void refusals_data();
     void refusals();
 };
@@ -238,6 +240,49 @@ void tst_PerFileBatch::lineLayoutForms()
     QCOMPARE(got.status, 0);
 }
 
+void tst_PerFileBatch::shardsJoinUnderOneHeader_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("table, tsv") << kTwoTexts
+                                << QByteArray("File\tOutcome\tLine (Total:)\tAbove 1 (Total:)");
+    QTest::newRow("table, csv, CR LF") << kTwoTexts + QStringList{"--format", "csv", "--crlf"}
+                                       << QByteArray("File,Outcome,Line (Total:),");
+    QTest::newRow("table by line number")
+        << QStringList{"--per-file", "--line", "2", "-B", "-1", "--no-include", "-A", "2"}
+        << QByteArray("File\tOutcome\tLine\tBelow 1\tBelow 2\n");
+    QTest::newRow("table, jsonl") << kTwoTexts + QStringList{"--format", "jsonl"} << QByteArray();
+    QTest::newRow("lines, csv") << QStringList{"--find", "date:",        "--format",
+                                               "csv",    "--file-names", "--line-numbers"}
+                                << QByteArray("File,Line,Results\n");
+    QTest::newRow("lines, tsv, nothing in a part")
+        << QStringList{"--find", "invoice", "--format", "tsv"} << QByteArray("Results\n");
+}
+
+void tst_PerFileBatch::shardsJoinUnderOneHeader()
+{
+    // The header alone, then the parts without theirs: one run's output, byte for byte.
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, header);
+    Reports reports;
+    const QStringList paths = reports.paths.mid(0, 5);
+    const CommandResult one = runProgram(arguments + paths);
+    QVERIFY(one.status == 0 || one.status == 1);
+    const CommandResult alone = runProgram(arguments + QStringList{"--only-header"});
+    QCOMPARE(alone.status, 0);
+    QCOMPARE(alone.err, QByteArray());
+    QVERIFY2(alone.out.startsWith(header), alone.out.constData());
+    QCOMPARE(alone.out.isEmpty(), header.isEmpty());
+    QByteArray joined = alone.out;
+    for (const QStringList &part : {paths.mid(0, 2), paths.mid(2)}) {
+        const CommandResult got = runProgram(arguments + QStringList{"--no-header", "-q"} + part);
+        QVERIFY(got.status == 0 || got.status == 1);
+        joined += got.out;
+    }
+    QCOMPARE(joined, one.out);
+    QVERIFY(one.out.count('\n') > header.count('\n'));
+}
+
 void tst_PerFileBatch::refusals_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -255,6 +300,16 @@ void tst_PerFileBatch::refusals_data()
     QTest::newRow("an unknown form")
         << QStringList{"--find", "a", "--format", "xml"}
         << QByteArray("corvane: --format is tsv, csv or jsonl, not 'xml'.\n");
+    QTest::newRow("no header in the rows of lines")
+        << QStringList{"--find", "a", "--no-header"}
+        << QByteArray("corvane: --no-header concerns the header row of --format tsv or csv (or "
+                      "of --per-file); the rows of lines have none.\n");
+    QTest::newRow("the header alone reads no files")
+        << QStringList{"--per-file", "--find", "a", "--only-header"}
+        << QByteArray("corvane: --only-header reads no files; leave the paths out.\n");
+    QTest::newRow("the header alone, or none")
+        << QStringList{"--per-file", "--find", "a", "--only-header", "--no-header"}
+        << QByteArray("corvane: --only-header and --no-header cannot be used together.\n");
 }
 
 void tst_PerFileBatch::refusals()
