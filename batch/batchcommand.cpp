@@ -1,6 +1,7 @@
 #include "batch/batchcommand.h"
 
 #include "batch/commandline.h"
+#include "batch/formrows.h"
 #include "batch/inputlist.h"
 #include "batch/messagelines.h"
 #include "batch/progressline.h"
@@ -81,6 +82,7 @@ private:
     int extract();
     std::function<void()> stopWhenNobodyReads(ExtractionRun &run);
     void streamRows(ExtractionRun &run, std::optional<RowsReceiver> &rows);
+    void streamForm(ExtractionRun &run);
     int writeOutputs();
     int writeRunEnd();
     int writeHeaderOnly();
@@ -106,6 +108,7 @@ private:
     FileTableModel m_table;    // the table layout's rows for the output files
     TableListRows m_tableRows{m_table};
     TableStream m_tableStream{tableFormat(m_options.format), m_options.crlf, m_options.header};
+    std::optional<FormRowsReceiver> m_formRows; // the line layout's machine form, streamed
 };
 
 int BatchCommand::run()
@@ -187,6 +190,21 @@ void BatchCommand::streamRows(ExtractionRun &run, std::optional<RowsReceiver> &r
         rows->setBeforeWrite([this] { m_progressLine.clear(); });
 }
 
+// The rows of lines in a machine form, finding by text: to standard output as the run goes.
+void BatchCommand::streamForm(ExtractionRun &run)
+{
+    std::vector<QString> header;
+    if (m_options.header)
+        for (int c = 1; c <= m_results.shownColumnCount(); ++c)
+            header.push_back(m_results.shownHeader(c));
+    m_formRows.emplace(tableFormat(m_options.format), m_options.crlf, m_results.columns(),
+                       std::move(header));
+    m_formRows->readerGone = stopWhenNobodyReads(run);
+    run.setReceiver(&*m_formRows);
+    if (m_showProgress && isTerminal(kStdOut))
+        m_formRows->stream().beforeWrite = [this] { m_progressLine.clear(); };
+}
+
 int BatchCommand::extract()
 {
     ExtractionRun run(m_services, m_files, m_options.run, m_results);
@@ -202,9 +220,18 @@ int BatchCommand::extract()
         m_tableStream.readerGone = stopWhenNobodyReads(run);
     } else if (toStandardOutput() && m_options.format.isEmpty()) {
         streamRows(run, rows);
+    } else if (toStandardOutput() && m_options.run.findByText) {
+        streamForm(run);
     }
     run.PushButton3_Click();
     m_progressLine.clear();
+    if (m_formRows) {
+        m_formRows->finishHeader();
+        if (!m_formRows->stream().finish()) {
+            printMessageLine(m_formRows->stream().failure());
+            m_rowsFailed = true;
+        }
+    }
     if (rows && !rows->failure().isEmpty()) {
         printMessageLine(rows->failure());
         m_rowsFailed = true;
@@ -219,7 +246,8 @@ int BatchCommand::extract()
         return kStatusWarning;
     if (perFile)
         return m_tableStream.hits() + m_tableRows.hits() == 0 ? kStatusNothing : kStatusRows;
-    return (rows ? rows->rows() : m_results.count()) == 0 ? kStatusNothing : kStatusRows;
+    const qint64 found = rows ? rows->rows() : m_formRows ? m_formRows->rows() : m_results.count();
+    return found == 0 ? kStatusNothing : kStatusRows;
 }
 
 int BatchCommand::writeOutputs()
@@ -237,7 +265,8 @@ int BatchCommand::writeOutputs()
         StepRunner steps(m_dialogs, formLocation(QStringLiteral("PushButton12_Click")));
         written = saveListAsWorkbook(list, m_options.workbook, m_services, steps) && written;
     }
-    if (toStandardOutput() && !m_options.table.perFile && !m_options.format.isEmpty())
+    if (toStandardOutput() && !m_options.table.perFile && !m_options.format.isEmpty() &&
+        !m_formRows)
         written = writeLineForm() && written;
     return written ? kStatusRows : kStatusWriteFailed;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Rows as they come: a find-by-text run writes each file's rows as soon as the file is done, so
 # its peak memory does not grow with its rows (100,000 against 1,000,000 rows over the same
-# list of 10,000 entries) and its first row is out while the run still goes on. A find-by-line
+# list of 10,000 entries) and its first row is out while the run still goes on; so do the
+# machine forms (--format csv and jsonl), after their header row. A find-by-line
 # run holds its rows on disk until its end, so its memory does not grow either. A reader that
 # stops early ends the run quietly and early.
 set -euo pipefail
@@ -23,9 +24,9 @@ python3 - "$corvane" "$work/list" <<'PY' || fail "rows as they come"
 import os, subprocess, sys
 corvane, paths = sys.argv[1:3]
 
-def run(below, what=("--find", "needle")):
+def run(below, what=("--find", "needle"), form=()):
     """Peak memory (KiB), rows written, and whether a row came while the run was going."""
-    child = subprocess.Popen([corvane, *what, "-B", "0", "-A", str(below), "-q",
+    child = subprocess.Popen([corvane, *what, *form, "-B", "0", "-A", str(below), "-q",
                               "--files-from", paths], stdout=subprocess.PIPE)
     fd = child.stdout.fileno()
     rows, early = 0, None
@@ -52,6 +53,18 @@ if large[0] > small[0] + 8 * 1024:
     sys.exit("peak memory grows with the rows: %d KiB against %d KiB" % (large[0], small[0]))
 if not large[2]:
     sys.exit("the first row came only when the run had ended")
+# The machine forms: a header row instead of the closing row (csv), or neither (jsonl).
+for form, extra in ((("--format", "csv", "--file-names", "--line-numbers"), 1),
+                    (("--format", "jsonl"), 0)):
+    small, large = run(9, form=form), run(99, form=form)
+    print("%s: 100,000 rows: %d KiB; 1,000,000 rows: %d KiB" % (form[1], small[0], large[0]))
+    if small[1] != 100000 + extra or large[1] != 1000000 + extra:
+        sys.exit("%s rows: %d and %d" % (form[1], small[1], large[1]))
+    if large[0] > small[0] + 8 * 1024:
+        sys.exit("%s: peak memory grows with the rows: %d KiB against %d KiB"
+                 % (form[1], large[0], small[0]))
+    if not large[2]:
+        sys.exit("%s: the first row came only when the run had ended" % form[1])
 held_small, held_large = run(9, ("--line", "1")), run(99, ("--line", "1"))
 print("by line number: 100,000 rows: %d KiB; 1,000,000 rows: %d KiB"
       % (held_small[0], held_large[0]))
