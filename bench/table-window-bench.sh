@@ -45,6 +45,7 @@ for r in range(rounds):
                           "took": float(line.group(1)), "size": int(line.group(2)),
                           "peak": float(line.group(3)),
                           "slowest": max(paints) if paints else 0,
+                          "cpu": max([float(x) for x in re.findall(r"processor time ([0-9.]+) ms", out)] or [0]),
                           "slow": sum(int(x) for x in re.findall(r"over 16 ms: (\d+)", out)),
                           "paints": sum(int(x) for x in re.findall(r"over 16 ms: \d+ of (\d+)", out)),
                           "median_paint": max(medians) if medians else 0})
@@ -58,9 +59,9 @@ print("table-window rounds=%d, %s files: to Done. %.2f s (median of %d runs), fi
       "%.1f ms, fills per run %d, peak %.1f MiB (the listed files alone %.1f MiB)"
       % (rounds, files, statistics.median(runs), len(runs), med("run", "paint"),
          top("run", "fills"), top("run", "held"), top("run", "listed")))
-print("  scroll: per paint median %.2f ms (the worst position's), slowest %.2f ms, %d of %d "
-      "paints over 16 ms, peak %.1f MiB"
-      % (med("scroll", "median_paint"), top("scroll", "slowest"),
+print("  scroll: per paint median %.2f ms (the worst position's), slowest %.2f ms (%.2f ms of "
+      "processor time), %d of %d paints over 16 ms, peak %.1f MiB"
+      % (med("scroll", "median_paint"), top("scroll", "slowest"), top("scroll", "cpu"),
          sum(x["slow"] for x in got["scroll"]), sum(x["paints"] for x in got["scroll"]),
          top("scroll", "peak")))
 for step in ["save-text", "workbook", "copy"]:

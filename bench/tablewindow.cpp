@@ -33,6 +33,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace corvane::bench {
 
@@ -86,6 +87,17 @@ std::optional<TableArgs> parseTableArgs(QStringList args)
 }
 
 // The per-paint times of the list, in ms: `paints` repaints where `move` leaves it each time.
+// The processor time of this thread so far, in ms: on a busy machine a paint's time on the
+// clock also holds the waits for a processor, which its processor time does not.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double g_slowestCpuMs = 0; // the slowest paint in processor time
+
 template <class Move> std::vector<double> paints(QTreeView &list, int count, Move move)
 {
     std::vector<double> took;
@@ -93,9 +105,11 @@ template <class Move> std::vector<double> paints(QTreeView &list, int count, Mov
         move(i);
         QCoreApplication::processEvents(); // the scroll's own updates, outside the timing
         QElapsedTimer timer;
+        const double cpu = threadCpuMs();
         timer.start();
         list.viewport()->repaint();
         took.push_back(timer.nsecsElapsed() / 1e6);
+        g_slowestCpuMs = std::max(g_slowestCpuMs, threadCpuMs() - cpu);
     }
     return took;
 }
@@ -123,7 +137,8 @@ bool scroll(QTreeView &list, int rows)
     keep("wheel", paints(list, 100, [&](int) { bar->setValue(bar->value() + 3); }));
     keep("pages", paints(list, 100, [&](int) { bar->setValue(bar->value() + bar->pageStep()); }));
     const auto slow = std::count_if(all.begin(), all.end(), [](double ms) { return ms > 16.0; });
-    std::printf("  paints over 16 ms: %d of %d\n", int(slow), int(all.size()));
+    std::printf("  paints over 16 ms: %d of %d; the slowest in processor time %.2f ms\n", int(slow),
+                int(all.size()), g_slowestCpuMs);
     return slow == 0;
 }
 
