@@ -83,6 +83,7 @@ private:
     std::function<void()> stopWhenNobodyReads(ExtractionRun &run);
     void streamRows(ExtractionRun &run, std::optional<RowsReceiver> &rows);
     void streamForm(ExtractionRun &run);
+    std::function<void()> progressEraser();
     int writeOutputs();
     int writeRunEnd();
     int writeHeaderOnly();
@@ -185,9 +186,16 @@ void BatchCommand::streamRows(ExtractionRun &run, std::optional<RowsReceiver> &r
                  ResultColumns{m_options.fileNames, m_options.lineNumbers}, m_options.runEnd);
     rows->readerGone = stopWhenNobodyReads(run);
     run.setReceiver(&*rows);
-    // Rows on the terminal that shows the progress line start on a line of their own.
-    if (m_showProgress && isTerminal(kStdOut))
-        rows->setBeforeWrite([this] { m_progressLine.clear(); });
+    rows->setBeforeWrite(progressEraser());
+}
+
+// Rows on the terminal that shows the progress line start on a line of their own: whatever
+// writes them to standard output erases the line first.
+std::function<void()> BatchCommand::progressEraser()
+{
+    if (!m_showProgress || !isTerminal(kStdOut))
+        return {};
+    return [this] { m_progressLine.clear(); };
 }
 
 // The rows of lines in a machine form, finding by text: to standard output as the run goes.
@@ -201,8 +209,7 @@ void BatchCommand::streamForm(ExtractionRun &run)
                        std::move(header));
     m_formRows->readerGone = stopWhenNobodyReads(run);
     run.setReceiver(&*m_formRows);
-    if (m_showProgress && isTerminal(kStdOut))
-        m_formRows->stream().beforeWrite = [this] { m_progressLine.clear(); };
+    m_formRows->stream().beforeWrite = progressEraser();
 }
 
 int BatchCommand::extract()
@@ -218,6 +225,7 @@ int BatchCommand::extract()
                                                  ? static_cast<FileRowSink *>(&m_tableStream)
                                                  : &m_tableRows);
         m_tableStream.readerGone = stopWhenNobodyReads(run);
+        m_tableStream.stream().beforeWrite = progressEraser();
     } else if (toStandardOutput() && m_options.format.isEmpty()) {
         streamRows(run, rows);
     } else if (toStandardOutput() && m_options.run.findByText) {

@@ -120,13 +120,18 @@ script -qec "'$corvane' --quiet --find needle --files-from '$work/list' --save-t
 [ "$(cat "$work/err")" = "corvane: Done." ] || fail "progress without a terminal: $(cat -A "$work/err")"
 # Rows on the terminal that shows the progress line: the line is erased before rows come, so
 # no row follows a progress line on the screen.
-script -qec "'$corvane' --find needle --files-from '$work/list'" /dev/null > "$work/tty" \
-  || fail "rows on a terminal: status $?"
-python3 - "$work/tty" <<'PY' || fail "a row after the progress line: $(cat -A "$work/tty" | head -5)"
+# So do the table's rows and the machine forms, over a list long enough for the progress line
+# to show between rows.
+for _ in $(seq 60); do cat "$work/list"; done > "$work/list60"
+for form in "" "--per-file" "--format csv"; do
+  script -qec "'$corvane' --find needle $form --files-from '$work/list60'" /dev/null > "$work/tty" \
+    || fail "rows on a terminal with '$form': status $?"
+  python3 - "$work/tty" <<'PY' || fail "a row after the progress line with '$form': $(cat -A "$work/tty" | head -5)"
 import sys
 lines = open(sys.argv[1], "rb").read().split(b"\r\n")
 sys.exit(any(b"MB/s" in l and l.rfind(b"\r\x1b[K") < l.rfind(b"MB/s") for l in lines))
 PY
+done
 # A terminal that takes no control sequences gets none: the line is erased with blanks.
 TERM=dumb script -qec "'$corvane' --find needle --files-from '$work/list' --save-text '$work/t.txt'" \
   /dev/null > "$work/tty" || fail "run on a dumb terminal: status $?"
