@@ -84,8 +84,8 @@ if "outputs" in parts:
         med = lambda key: statistics.median(x[key] for x in g)
         extra = text_mib if mode == "clipboard-text" else 0
         ratio = statistics.median((x["peak_rss_mib"] - extra) / x["held_peak_mib"] for x in g)
-        line = "%s runs=%d wall_s=%.3f held_mib=%.1f peak_mib=%.1f" % (
-            mode, runs, med("wall_s"), med("held_peak_mib"), med("peak_rss_mib"))
+        line = "%s runs=%d wall_s=%.3f cpu_s=%.3f held_mib=%.1f peak_mib=%.1f" % (
+            mode, runs, med("wall_s"), med("cpu_s"), med("held_peak_mib"), med("peak_rss_mib"))
         if extra:
             line += " text_mib=%.1f (peak-text)/held=%.2f" % (extra, ratio)
         else:

@@ -62,10 +62,10 @@ bool loadRows(const QString &path, ResultColumns columns, ResultsModel &results)
 }
 
 // held: the peak once the rows were loaded, before the output began.
-int report(int rows, qint64 nsecs, double held, bool ok)
+int report(int rows, qint64 nsecs, double processor, double held, bool ok)
 {
-    std::printf("rows=%d wall_s=%.3f held_peak_mib=%.1f peak_rss_mib=%.1f\n", rows, nsecs / 1e9,
-                held, peakRssMiB());
+    std::printf("rows=%d wall_s=%.3f cpu_s=%.3f held_peak_mib=%.1f peak_rss_mib=%.1f\n", rows,
+                nsecs / 1e9, processor / 1e3, held, peakRssMiB());
     return ok ? 0 : 1;
 }
 
@@ -84,12 +84,14 @@ template <class Body, class After> int runMode(QStringList args, Body body, Afte
         return 2;
     const ResultsListSource list(results);
     const double held = peakRssMiB();
+    const double processor = processorMs();
     QElapsedTimer timer;
     timer.start();
     bool ok = body(list, args[1]);
     const qint64 took = timer.nsecsElapsed();
+    const double used = processorMs() - processor;
     ok = after(args[1]) && ok;
-    return report(results.count(), took, held, ok);
+    return report(results.count(), took, used, held, ok);
 }
 
 template <class Body> int runMode(QStringList args, Body body)

@@ -1,5 +1,7 @@
 #include "output/workbookcheck.h"
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 #include <zlib.h>
 
@@ -51,15 +53,36 @@ struct Unpacked
     QByteArray tail;
 };
 
+constexpr char kRowStart[] = "<row ";
+constexpr size_t kRowStartSize = sizeof(kRowStart) - 1;
+
+// Counts "<row " in the piece, and those that begin in the last bytes before it and end in it.
+// The piece is read where it lies: a million rows are counted without a copy of each piece
+// or a search set up per row.
+void countRows(Unpacked &out, const char *data, size_t size)
+{
+    const QByteArray before = out.tail.right(qsizetype(kRowStartSize - 1));
+    const QByteArray seam = before + QByteArray(data, qsizetype(std::min(size, kRowStartSize - 1)));
+    for (qsizetype at = 0; at < before.size(); ++at)
+        if (seam.mid(at).startsWith(kRowStart))
+            ++out.rows;
+    static const std::boyer_moore_horspool_searcher find(kRowStart, kRowStart + kRowStartSize);
+    const char *end = data + size;
+    for (const char *p = std::search(data, end, find); p != end;
+         p = std::search(p + kRowStartSize, end, find))
+        ++out.rows;
+}
+
 void scan(Unpacked &out, const char *data, size_t size)
 {
     out.crc = quint32(crc32(out.crc, reinterpret_cast<const Bytef *>(data), uInt(size)));
     out.size += size;
-    // "<row " can straddle two chunks: scan the last bytes of the previous one again.
-    QByteArray window = out.tail.right(4) + QByteArray::fromRawData(data, qsizetype(size));
-    for (qsizetype at = window.indexOf("<row "); at >= 0; at = window.indexOf("<row ", at + 1))
-        ++out.rows;
-    out.tail = window.right(64);
+    countRows(out, data, size);
+    constexpr qsizetype kTail = 64;
+    if (qsizetype(size) >= kTail)
+        out.tail = QByteArray(data + size - kTail, kTail);
+    else
+        out.tail = (out.tail + QByteArray(data, qsizetype(size))).right(kTail);
 }
 
 bool unpack(const Reader &zip, qint64 at, const Entry &entry, Unpacked &out,

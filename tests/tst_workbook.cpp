@@ -5,6 +5,7 @@
 #include "output/spreadsheet.h"
 #include "output/workbook.h"
 #include "output/workbookcheck.h"
+#include "output/zipbuilder.h"
 #include "platform/paths.h"
 #include "support/columns_fixture.h"
 #include "support/fakes.h"
@@ -70,6 +71,8 @@ private slots:
     void damagedWorkbookIsNoticed_data();
     void damagedWorkbookIsNoticed();
     void sizeNearTheLimitIsDamage();
+    void rowsAcrossUnpackedPiecesAreCounted_data();
+    void rowsAcrossUnpackedPiecesAreCounted();
 
 private:
     void fill(const QStringList &rows);
@@ -503,6 +506,36 @@ void tst_Workbook::sizeNearTheLimitIsDamage()
     qToLittleEndian<quint32>(quint32(central), end.data() + 16);
     zip += end;
     QCOMPARE(checkWorkbook(zip, 0), QStringLiteral("the part a.xml is damaged"));
+}
+
+void tst_Workbook::rowsAcrossUnpackedPiecesAreCounted_data()
+{
+    // The check unpacks a part in pieces of 256 KiB: a row's start is put at each place around
+    // the end of the first piece, and near the end of the part.
+    QTest::addColumn<int>("at");
+    constexpr int kPiece = 1 << 18;
+    for (int shift = -6; shift <= 2; ++shift)
+        QTest::addRow("piece end %+d", shift) << kPiece + shift;
+    QTest::newRow("start") << 5;
+}
+
+void tst_Workbook::rowsAcrossUnpackedPiecesAreCounted()
+{
+    QFETCH(int, at);
+    QByteArray sheet = "<x>";
+    const auto rowAt = [&sheet](int place) {
+        sheet += QByteArray(place - sheet.size(), ' ') + "<row r=\"1\"/>";
+    };
+    rowAt(at);
+    rowAt(at + 100000);
+    rowAt((1 << 20) + 3);
+    sheet += "</x>";
+    ZipBuilder zip(false);
+    zip.addPart("xl/worksheets/sheet1.xml", sheet);
+    QByteArray bytes;
+    QVERIFY(zip.finish(&bytes));
+    QCOMPARE(checkWorkbook(bytes, 3), QString());
+    QCOMPARE(checkWorkbook(bytes, 4), QStringLiteral("the sheet holds 3 of 4 rows"));
 }
 
 QTEST_GUILESS_MAIN(tst_Workbook)
