@@ -76,7 +76,8 @@ char *narrowInto(char *out, QStringView text)
 } // namespace
 
 CellStore::CellStore(int columns)
-    : m_columns(columns), m_lastTextRow(size_t(columns), -1), m_hasText(size_t(columns), false)
+    : m_columns(columns), m_lastTextRow(size_t(columns), -1), m_lastText(size_t(columns)),
+      m_hasText(size_t(columns), false)
 {
 }
 // A store moved from is left empty, ready for rows again.
@@ -84,7 +85,8 @@ CellStore::CellStore(CellStore &&other)
     : m_columns(other.m_columns), m_plans(std::move(other.m_plans)),
       m_blocks(std::move(other.m_blocks)), m_filling(other.m_filling),
       m_rows(std::move(other.m_rows)), m_adopted(std::move(other.m_adopted)),
-      m_lastTextRow(std::move(other.m_lastTextRow)), m_hasText(std::move(other.m_hasText))
+      m_lastTextRow(std::move(other.m_lastTextRow)), m_lastText(std::move(other.m_lastText)),
+      m_hasText(std::move(other.m_hasText))
 {
     other.clear();
 }
@@ -99,6 +101,7 @@ CellStore &CellStore::operator=(CellStore &&other)
         m_rows = std::move(other.m_rows);
         m_adopted = std::move(other.m_adopted);
         m_lastTextRow = std::move(other.m_lastTextRow);
+        m_lastText = std::move(other.m_lastText);
         m_hasText = std::move(other.m_hasText);
         other.clear();
     }
@@ -135,8 +138,7 @@ void CellStore::appendRow(std::span<QString> cells)
         const auto plan = [](Kind kind, qsizetype value) { return (quint64(value) << 2) | kind; };
         if (text.size() >= kAdoptChars) {
             m_plans[c] = plan(Kept, 0);
-        } else if (!text.isEmpty() && last >= 0 &&
-                   QAnyStringView::equal(text, cell(last, int(c)))) { // lengths first
+        } else if (!text.isEmpty() && last >= 0 && QAnyStringView::equal(text, m_lastText[c])) {
             m_plans[c] = plan(Repeat, row - last);
         } else {
             const bool narrow = fitsLatin1(text);
@@ -154,18 +156,23 @@ void CellStore::appendRow(std::span<QString> cells)
         QString &text = cells[c];
         if (!text.isEmpty())
             m_hasText[c] = true;
+        QAnyStringView held;
         if (kind == Latin1) {
+            held = QLatin1StringView(p, text.size());
             p = narrowInto(p, text);
         } else if (kind == Utf16) {
             p = aligned(p);
+            held = QStringView(reinterpret_cast<const char16_t *>(p), text.size());
             std::memcpy(p, text.constData(), size_t(text.size()) * 2);
             p += text.size() * 2;
         } else if (kind == Kept) {
             m_adopted.push_back(Adopted{row, int(c), std::move(text)});
             continue;
         }
-        if (kind != Repeat && !text.isEmpty())
+        if (kind != Repeat && !text.isEmpty()) {
             m_lastTextRow[c] = row;
+            m_lastText[c] = held;
+        }
     }
     m_blocks[size_t(start >> kOffsetBits)].used += size_t(p - begin);
     m_rows.push_back(start);
@@ -198,8 +205,10 @@ void CellStore::appendRows(CellStore &&other)
     for (Adopted &kept : other.m_adopted)
         m_adopted.push_back(Adopted{kept.row + rowShift, kept.column, std::move(kept.text)});
     for (size_t c = 0; c < m_lastTextRow.size(); ++c) {
-        if (other.m_lastTextRow[c] >= 0)
+        if (other.m_lastTextRow[c] >= 0) {
             m_lastTextRow[c] = other.m_lastTextRow[c] + rowShift;
+            m_lastText[c] = other.m_lastText[c]; // its block moved here, where it lies
+        }
         m_hasText[c] = m_hasText[c] || other.m_hasText[c];
     }
     other.clear();
@@ -212,6 +221,7 @@ void CellStore::clear()
     std::vector<quint64>().swap(m_rows);
     std::vector<Adopted>().swap(m_adopted);
     m_lastTextRow.assign(size_t(m_columns), -1);
+    m_lastText.assign(size_t(m_columns), QAnyStringView());
     m_hasText.assign(size_t(m_columns), false);
 }
 

@@ -81,7 +81,9 @@ private:
     std::vector<quint64> m_rows;          // where each row's record starts: block << 40 | offset
     std::vector<Adopted> m_adopted;       // the cells kept as they came, in row order
     std::vector<qsizetype> m_lastTextRow; // per column: the last row whose cell is held as text
-    std::vector<bool> m_hasText;          // per column: whether any cell is not empty
+    // per column: that cell where it lies, so the repeat test does not look the row up again
+    std::vector<QAnyStringView> m_lastText;
+    std::vector<bool> m_hasText; // per column: whether any cell is not empty
 };
 
 // Appends a cell (or any text view) to a text without making a QString of it first.

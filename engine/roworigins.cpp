@@ -26,6 +26,29 @@ std::vector<qint64> lineNumbers(bool included, const FileExtraction &x)
     return numbers;
 }
 
+namespace {
+
+// The number's digits into `out`, which keeps its room from row to row: with the Line column
+// on, a million rows made a million short-lived texts.
+void setNumber(QString &out, qint64 value)
+{
+    char16_t digits[24];
+    int n = 0;
+    quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        digits[n++] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest);
+    if (value < 0)
+        digits[n++] = u'-';
+    out.resize(n);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    for (int i = 0; i < n; ++i)
+        to[i] = digits[n - 1 - i];
+}
+
+} // namespace
+
 void RunRows::addFile(const QString &path, bool included, FileExtraction &x)
 {
     const std::vector<qint64> numbers =
@@ -34,14 +57,17 @@ void RunRows::addFile(const QString &path, bool included, FileExtraction &x)
     // the rows come, a file of ten million lines had it held twice while it doubled, beside
     // the lines themselves.
     m_rows.reserveRows(m_rows.rowCount() + qsizetype(x.lines.size()) + 1);
+    // The cells are reused from row to row: the path is shared once for the file's rows and
+    // the number written in place, with no text made or shared per row.
+    QString cells[ResultRows::Columns];
+    if (m_wanted.file)
+        cells[ResultRows::File] = path;
     for (size_t k = 0; k < x.lines.size(); ++k) {
-        QString cells[ResultRows::Columns];
-        if (m_wanted.file)
-            cells[ResultRows::File] = path;
         if (m_wanted.line)
-            cells[ResultRows::Line] = QString::number(numbers[k]);
+            setNumber(cells[ResultRows::Line], numbers[k]);
         cells[ResultRows::Text] = std::move(x.lines[k]);
         m_rows.appendRow(cells);
+        cells[ResultRows::Text] = QString(); // copied into the store or kept there
     }
     // Each line was copied into the store or kept there; what is left is let go at once.
     x.lines = {};

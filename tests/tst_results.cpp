@@ -1,6 +1,7 @@
 // The results list's model: the optional "File" and "Line" columns, their cells and headers,
 // rows appended while a column was off, and the texts given to screen readers.
 #include "engine/resultsmodel.h"
+#include "engine/roworigins.h"
 #include "engine/shownrow.h"
 #include "output/listsource.h"
 
@@ -35,6 +36,7 @@ private slots:
     void viewSeesWhatOutputsWrite();
     void clearForgetsOrigins();
     void accessibleText();
+    void runRowsNumberEveryLine();
 };
 
 void tst_Results::columnsComeAndGo()
@@ -105,6 +107,32 @@ void tst_Results::accessibleText()
     for (int c = 0; c < 3; c += 2)
         QCOMPARE(m.index(1, c).data(Qt::AccessibleTextRole).toString(), shownText(longText));
     QCOMPARE(m.index(1, 2).data().toString(), longText);
+}
+
+void tst_Results::runRowsNumberEveryLine()
+{
+    // Files of long and short line numbers in turn: each row's number is its own.
+    ResultsModel m;
+    m.setHeaderText(QStringLiteral("Results"));
+    m.setColumns({true, true});
+    RunRows run;
+    run.setWanted(m.columns());
+    const auto file = [&run](const QString &path, qint64 hit, qint64 above, QStringList lines) {
+        FileExtraction x;
+        x.hit = hit;
+        x.above = above;
+        x.lines.assign(lines.begin(), lines.end());
+        run.addFile(path, true, x);
+        QVERIFY(x.lines.empty());
+    };
+    file(QStringLiteral("/a"), 1234567890123, 1, {"p", "q", "r"});
+    file(QStringLiteral("/b"), 9, 1, {"s", "t", "u"});
+    file(QStringLiteral("/b"), 100, 0, {"v"});
+    run.addRunEnd();
+    m.append(run.take());
+    QCOMPARE(shown(m),
+             (QStringList{"File", "Line", "Results", "/a|1234567890122|p", "/a|1234567890123|q",
+                          "/a|1234567890124|r", "/b|8|s", "/b|9|t", "/b|10|u", "/b|100|v", "||"}));
 }
 
 QTEST_GUILESS_MAIN(tst_Results)
