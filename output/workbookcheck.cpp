@@ -1,9 +1,13 @@
 #include "output/workbookcheck.h"
 
 #include <algorithm>
-#include <functional>
+#include <bit>
+#include <cstring>
 #include <vector>
 #include <zlib.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvane {
 
@@ -56,9 +60,32 @@ struct Unpacked
 constexpr char kRowStart[] = "<row ";
 constexpr size_t kRowStartSize = sizeof(kRowStart) - 1;
 
+// How often "<row " occurs in the bytes. Its first and fourth bytes are compared 16 places at a
+// time and only the places where both match are compared whole: the sheet of a million rows
+// with the File and Line columns is 225 MB of XML.
+qint64 rowStarts(const char *data, size_t size)
+{
+    qint64 rows = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(kRowStart[0]);
+    const __m128i fourth = _mm_set1_epi8(kRowStart[3]);
+    for (; i + 16 + kRowStartSize - 1 <= size; i += 16) {
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const __m128i later = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + 3));
+        auto both = unsigned(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(at, first), _mm_cmpeq_epi8(later, fourth))));
+        for (; both; both &= both - 1)
+            rows += std::memcmp(data + i + std::countr_zero(both), kRowStart, kRowStartSize) == 0;
+    }
+#endif
+    for (; i + kRowStartSize <= size; ++i)
+        rows += std::memcmp(data + i, kRowStart, kRowStartSize) == 0;
+    return rows;
+}
+
 // Counts "<row " in the piece, and those that begin in the last bytes before it and end in it.
-// The piece is read where it lies: a million rows are counted without a copy of each piece
-// or a search set up per row.
+// The piece is read where it lies, without a copy.
 void countRows(Unpacked &out, const char *data, size_t size)
 {
     const QByteArray before = out.tail.right(qsizetype(kRowStartSize - 1));
@@ -66,11 +93,7 @@ void countRows(Unpacked &out, const char *data, size_t size)
     for (qsizetype at = 0; at < before.size(); ++at)
         if (seam.mid(at).startsWith(kRowStart))
             ++out.rows;
-    static const std::boyer_moore_horspool_searcher find(kRowStart, kRowStart + kRowStartSize);
-    const char *end = data + size;
-    for (const char *p = std::search(data, end, find); p != end;
-         p = std::search(p + kRowStartSize, end, find))
-        ++out.rows;
+    out.rows += rowStarts(data, size);
 }
 
 void scan(Unpacked &out, const char *data, size_t size)
