@@ -114,6 +114,24 @@ bool scanTexts(LineScanner<Unit> &scanner, std::vector<Finder> &finders, const F
     scanner.setRetain(above);
     scanner.setRetainLimit(q.retainLimit);
     AnyOpenFinder<Unit, Finder> any(finders, open);
+    auto takeBelow = [&](const QString &text) {
+        for (size_t i = 0; i < n && collecting > 0; ++i) {
+            if (wanted[i] > 0) {
+                hits[i].below.push_back(text);
+                collecting -= --wanted[i] == 0 ? 1 : 0;
+            }
+        }
+    };
+    auto found = [&](size_t i, qint64 number, QString text) {
+        open[i] = 0;
+        --openCount;
+        hits[i].hit = number;
+        hits[i].line = std::move(text);
+        if (below > 0) {
+            wanted[i] = below;
+            ++collecting;
+        }
+    };
     typename LineScanner<Unit>::View line;
     while (collecting > 0 || openCount > 0) {
         // Between hits the search runs over whole pieces; lines wanted below are read one by
@@ -123,32 +141,34 @@ bool scanTexts(LineScanner<Unit> &scanner, std::vector<Finder> &finders, const F
         if (scanner.lineCut())
             return false;
         const qint64 number = scanner.lineNumber();
+        // A line no text needs to be asked about (none is open, or the one open text was just
+        // found in it) is made text as it is read: a long one is not held whole as bytes too,
+        // unless lines above are kept, which keeps every line's bytes anyway.
+        if (openCount == 0 || (openCount == 1 && collecting == 0 && above == 0)) {
+            QString text;
+            if (!takeLine(scanner, encoding, text))
+                break;
+            if (openCount == 0)
+                takeBelow(text);
+            else
+                found(size_t(std::find(open.begin(), open.end(), 1) - open.begin()), number,
+                      std::move(text));
+            continue;
+        }
         if (!scanner.next(line))
             break;
-        for (size_t i = 0; i < n && collecting > 0; ++i) {
-            if (wanted[i] > 0) {
-                hits[i].below.push_back(textOf(line, encoding));
-                collecting -= --wanted[i] == 0 ? 1 : 0;
-            }
-        }
+        if (collecting > 0)
+            takeBelow(textOf(line, encoding));
         for (size_t i = 0; i < n; ++i) {
             if (!open[i] || !finders[i].holds(line))
                 continue;
-            open[i] = 0;
-            --openCount;
-            TextHit &hit = hits[i];
-            hit.hit = number;
-            hit.line = textOf(line, encoding);
             const qint64 a = std::min(above, number - 1);
             if (a > 0 && scanner.retainDropped())
                 again[i] = 1;
             else
                 for (auto view : scanner.linesAbove(line, a))
-                    hit.above.push_back(textOf(view, encoding));
-            if (below > 0) {
-                wanted[i] = below;
-                ++collecting;
-            }
+                    hits[i].above.push_back(textOf(view, encoding));
+            found(i, number, textOf(line, encoding));
         }
     }
     return true;
