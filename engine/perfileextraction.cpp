@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 namespace corvane {
@@ -157,8 +158,15 @@ bool scanTexts(LineScanner<Unit> &scanner, std::vector<Finder> &finders, const F
         }
         if (!scanner.next(line))
             break;
+        // Made once, and shared by every text that takes the line.
+        std::optional<QString> text;
+        auto lineText = [&]() -> const QString & {
+            if (!text)
+                text = textOf(line, encoding);
+            return *text;
+        };
         if (collecting > 0)
-            takeBelow(textOf(line, encoding));
+            takeBelow(lineText());
         for (size_t i = 0; i < n; ++i) {
             if (!open[i] || !finders[i].holds(line))
                 continue;
@@ -168,7 +176,7 @@ bool scanTexts(LineScanner<Unit> &scanner, std::vector<Finder> &finders, const F
             else
                 for (auto view : scanner.linesAbove(line, a))
                     hits[i].above.push_back(textOf(view, encoding));
-            found(i, number, textOf(line, encoding));
+            found(i, number, lineText());
         }
     }
     return true;
