@@ -1,5 +1,6 @@
 #include "engine/filetablemodel.h"
 
+#include "engine/shownrow.h"
 #include "platform/steps.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ QString FileTableModel::cellText(int row, int column) const
 {
     if (row < 1 || row > count() || column < 1 || column > shownColumnCount())
         throw StepFailure(QStringLiteral("Index out of bounds"));
-    return cell(row - 1, m_shown[size_t(column - 1)]).toString();
+    return cellString(row - 1, m_shown[size_t(column - 1)]);
 }
 
 QAnyStringView FileTableModel::cellView(int row, int column) const
@@ -118,13 +119,25 @@ QAnyStringView FileTableModel::cellView(int row, int column) const
     return cell(row - 1, m_shown[size_t(column - 1)]);
 }
 
-QAnyStringView FileTableModel::cell(int row, int id) const
+FileTableModel::Place FileTableModel::placeOf(int row, int id) const
 {
     const auto after = std::upper_bound(m_stretches.begin(), m_stretches.end(), row,
                                         [](int r, const Stretch &s) { return r < s.first; });
     const Stretch &stretch = *(after - 1);
     const int place = size_t(id) < stretch.place.size() ? stretch.place[size_t(id)] : -1;
-    return place < 0 ? QAnyStringView() : stretch.cells.cell(row - stretch.first, place);
+    return place < 0 ? Place() : Place{&stretch.cells, row - stretch.first, place};
+}
+
+QAnyStringView FileTableModel::cell(int row, int id) const
+{
+    const Place at = placeOf(row, id);
+    return at.cells ? at.cells->cell(at.row, at.column) : QAnyStringView();
+}
+
+QString FileTableModel::cellString(int row, int id) const
+{
+    const Place at = placeOf(row, id);
+    return at.cells ? at.cells->text(at.row, at.column) : QString();
 }
 
 int FileTableModel::rowCount(const QModelIndex &parent) const
@@ -139,9 +152,13 @@ int FileTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant FileTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid())
         return QVariant();
-    return cell(index.row(), m_shown[size_t(index.column())]).toString();
+    const QString text = cellString(index.row(), m_shown[size_t(index.column())]);
+    // A screen reader reads a cell as it is drawn: a cell of many megabytes by its start.
+    if (role == Qt::AccessibleTextRole)
+        return shownText(text);
+    return role == Qt::DisplayRole || role == Qt::ToolTipRole ? QVariant(text) : QVariant();
 }
 
 QVariant FileTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -55,7 +55,18 @@ private:
     // The ids of a run's columns, new ones made; true when a column was new.
     bool idsOf(const TableOptions &options, std::vector<int> &ids);
     void order();
-    QAnyStringView cell(int row, int id) const; // 0-based row, column id
+    // Where a cell lies (0-based row, column id): its stretch's store, row and column; no
+    // store when the row's stretch has no such column.
+    struct Place
+    {
+        const CellStore *cells = nullptr;
+        qsizetype row = 0;
+        int column = 0;
+    };
+    Place placeOf(int row, int id) const;
+    QAnyStringView cell(int row, int id) const;
+    // The cell as a QString: a long cell the store keeps whole is shared, not copied.
+    QString cellString(int row, int id) const;
 
     std::vector<Stretch> m_stretches;
     int m_count = 0;

@@ -2,6 +2,7 @@
 // order in the results model, and the writers over the same cells (TSV, CSV, JSON lines, the
 // aligned text file, the clipboard text), byte for byte.
 #include "engine/filetablemodel.h"
+#include "engine/shownrow.h"
 #include "output/alignedtext.h"
 #include "output/tablesource.h"
 #include "output/tablewriters.h"
@@ -80,6 +81,7 @@ private slots:
     void runGivesOneRowPerFile_data();
     void runGivesOneRowPerFile();
     void receiverFillsTheListOncePerRun();
+    void longCellSharedAndReadByItsStart();
 };
 
 void tst_FileTable::columnNames_data()
@@ -447,6 +449,26 @@ void tst_FileTable::receiverFillsTheListOncePerRun()
     QCOMPARE(table.cellText(13, hitColumn), QStringLiteral("Total: 12.50 EUR"));
     QCOMPARE(table.cellText(12, hitColumn), QString());
     QCOMPARE(table.cellText(13, 5), QString());
+}
+
+void tst_FileTable::longCellSharedAndReadByItsStart()
+{
+    // A hit line of a million characters: the list draws and copies no second one of it, and a
+    // screen reader gets its start, as in the line layout.
+    const QString line = QStringLiteral("Total: ") + QString(CellStore::kAdoptChars, u'9');
+    FileTableModel model;
+    model.append(options({"Total:"}, 0, 0, true, false), {{"/a", "hit", {hit(1, {}, line, {})}}});
+    const QModelIndex cell = model.index(0, 3);
+    QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Hit"));
+    const QString shown = model.data(cell).toString();
+    QCOMPARE(shown, line);
+    QCOMPARE(model.data(cell).toString().constData(), shown.constData());
+    QCOMPARE(model.cellText(1, 4).constData(), shown.constData());
+    const QString read = model.data(cell, Qt::AccessibleTextRole).toString();
+    QCOMPARE(read, shownText(line));
+    QVERIFY(read.size() <= kShownCharacters + 1);
+    QCOMPARE(model.data(model.index(0, 1), Qt::AccessibleTextRole).toString(),
+             QStringLiteral("hit"));
 }
 
 QTEST_MAIN(tst_FileTable)
