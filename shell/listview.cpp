@@ -25,6 +25,13 @@ bool movesTheCurrentRow(int key)
 
 } // namespace
 
+QString RowDelegate::displayText(const QVariant &value, const QLocale &locale) const
+{
+    if (value.typeId() != QMetaType::QString)
+        return QStyledItemDelegate::displayText(value, locale);
+    return QStyledItemDelegate::displayText(shownText(value.toString()), locale);
+}
+
 void RowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);

@@ -20,6 +20,10 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 
+    // The shown prefix, made before the base class looks at the text (it scans the whole of it
+    // for line breaks): a cell of many megabytes costs what a short one costs.
+    QString displayText(const QVariant &value, const QLocale &locale) const override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 };

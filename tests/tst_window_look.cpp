@@ -196,6 +196,14 @@ void tst_WindowLook::longRowShowsItsStart()
     QVERIFY(shown.startsWith(start));
     QVERIFY(shown.endsWith(QChar(0x2026)));
     QCOMPARE(shownText(QStringLiteral("a short row")), QStringLiteral("a short row"));
+    // The list's delegate bounds the text before Qt looks at it (its line-break scan went over
+    // all 16 MB at every paint); line breaks are drawn as line separators, as before.
+    auto *delegate = qobject_cast<QStyledItemDelegate *>(w.ListView2->itemDelegate());
+    QVERIFY(delegate);
+    QCOMPARE(delegate->displayText(QVariant(row), QLocale()), shown);
+    QCOMPARE(delegate->displayText(QVariant(QStringLiteral("a\nb")), QLocale()),
+             QStringLiteral("a") + QChar(QChar::LineSeparator) + QStringLiteral("b"));
+    QCOMPARE(delegate->displayText(QVariant(12), QLocale()), QStringLiteral("12"));
     // Half a surrogate pair is never drawn.
     const QString pairs =
         QString(kShownCharacters - 1, u'a') + QString::fromUtf8("\xF0\x9F\x98\x80");
