@@ -30,6 +30,10 @@ xdotool key t
 wait_for 30 has_at_least '^Table Layout$' 1 || fail "no Table Layout dialog"
 DIALOG=$(xdotool search --onlyvisible --name '^Table Layout$' | head -n1)
 xdotool windowfocus --sync "$DIALOG" 2>/dev/null || true
+# The keys go to the dialog only once it holds the keyboard (on a busy machine that can take a
+# moment after it shows; keys sent before went to the window behind it).
+wait_for 10 bash -c "[ \"\$(xdotool getwindowfocus)\" = $DIALOG ]" ||
+  fail "the Table Layout dialog did not get the keyboard"
 sleep 0.3
 # One row per file; more find texts: "two"; value after the find text; then OK.
 xdotool key space Tab
@@ -37,7 +41,9 @@ xdotool type --delay 20 "two"
 xdotool key Tab space Tab Return
 wait_for 30 bash -c "[ \$(xdotool search --onlyvisible --name '^Table Layout\$' | wc -l) -eq 0 ]" ||
   fail "the dialog did not close"
-grep -qi '^TableLayout=true' "$XDG_CONFIG_HOME/Quillory/Corvane.ini" ||
+# The dialog closes before the choices are stored: on a busy machine the file comes a moment
+# later.
+wait_for 10 grep -qi '^TableLayout=true' "$XDG_CONFIG_HOME/Quillory/Corvane.ini" ||
   fail "the layout was not stored: $(cat "$XDG_CONFIG_HOME/Quillory/Corvane.ini")"
 
 click_twips $BTN_START
