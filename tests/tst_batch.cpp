@@ -965,6 +965,14 @@ void tst_Batch::noTemporaryFileOutlivesASignal()
         if (!caught)
             QTest::qSleep(1);
     }
+    if (!caught && output == QLatin1String("--workbook") && process.waitForFinished(60000)) {
+        // The workbook, built in memory, goes to its file in one write: on a busy machine that
+        // can come and go between two looks. Then it must simply be whole, with nothing beside.
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(entries(folder), QStringList{"target"});
+        QCOMPARE(checkWorkbook(readAll(target), 400001), QString());
+        QSKIP("the workbook was saved before a signal could be sent");
+    }
     QVERIFY2(caught, "the output was written before it could be interrupted");
     ::kill(pid_t(process.processId()), signal);
     QVERIFY(process.waitForFinished(60000));
