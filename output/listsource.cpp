@@ -18,24 +18,40 @@ QAnyStringView storedCell(const ResultsModel &results, int row, int column)
 
 } // namespace
 
+const QString &ResultsListSource::fileCell(int row, int column, bool exact) const
+{
+    const QAnyStringView stored = storedCell(m_results, row, column);
+    if (!QAnyStringView::equal(stored, m_path.stored))
+        m_path = PathCell{stored.toString(), {}, {}, false, false};
+    QString &made = exact ? m_path.exact : m_path.shown;
+    bool &has = exact ? m_path.hasExact : m_path.hasShown;
+    if (!has) {
+        made = exact ? cellPath(m_path.stored) : shownPath(m_path.stored);
+        has = true;
+    }
+    return made;
+}
+
 // A "File" cell is written as shownPath writes the path (ResultsModel::cellText); the other
 // cells are the stored text itself.
 QString ResultsListSource::cellText(int row, int column) const
 {
+    if (m_results.storeColumn(column) == ResultRows::File)
+        return fileCell(row, column, false);
     return m_results.cellText(row, column);
 }
 
 qsizetype ResultsListSource::cellLength(int row, int column) const
 {
     if (m_results.storeColumn(column) == ResultRows::File)
-        return m_results.cellText(row, column).size();
+        return fileCell(row, column, false).size();
     return storedCell(m_results, row, column).size();
 }
 
 void ResultsListSource::appendCell(QString &out, int row, int column) const
 {
     if (m_results.storeColumn(column) == ResultRows::File)
-        out += m_results.cellText(row, column);
+        out += fileCell(row, column, false);
     else
         appendText(out, storedCell(m_results, row, column));
 }
@@ -43,14 +59,14 @@ void ResultsListSource::appendCell(QString &out, int row, int column) const
 QString ResultsListSource::bookCellText(int row, int column) const
 {
     if (m_results.storeColumn(column) == ResultRows::File)
-        return cellPath(m_results.rowPath(row));
+        return fileCell(row, column, true);
     return cellText(row, column);
 }
 
 void ResultsListSource::appendBookCell(QString &out, int row, int column) const
 {
     if (m_results.storeColumn(column) == ResultRows::File)
-        out += cellPath(m_results.rowPath(row));
+        out += fileCell(row, column, true);
     else
         appendCell(out, row, column);
 }

@@ -61,7 +61,22 @@ public:
     bool holdsNumbers(int column) const override { return m_results.holdsLineNumbers(column); }
 
 private:
+    // The row's "File" cell as the text outputs write it (shownPath) or as the workbook keeps it
+    // (cellPath).
+    const QString &fileCell(int row, int column, bool exact) const;
+
     const ResultsModel &m_results;
+    // The last "File" cell read, as stored and as made: a file's many rows repeat one path,
+    // which is then made once instead of once a row and again for its length.
+    struct PathCell
+    {
+        QString stored;
+        QString shown;
+        QString exact;
+        bool hasShown = false;
+        bool hasExact = false;
+    };
+    mutable PathCell m_path;
 };
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 #include "engine/roworigins.h"
 #include "engine/shownrow.h"
 #include "output/listsource.h"
+#include "platform/paths.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
@@ -37,6 +38,7 @@ private slots:
     void clearForgetsOrigins();
     void accessibleText();
     void runRowsNumberEveryLine();
+    void outputsReadEachRowsOwnPath();
 };
 
 void tst_Results::columnsComeAndGo()
@@ -133,6 +135,38 @@ void tst_Results::runRowsNumberEveryLine()
     QCOMPARE(shown(m),
              (QStringList{"File", "Line", "Results", "/a|1234567890122|p", "/a|1234567890123|q",
                           "/a|1234567890124|r", "/b|8|s", "/b|9|t", "/b|10|u", "/b|100|v", "||"}));
+}
+
+void tst_Results::outputsReadEachRowsOwnPath()
+{
+    // Paths repeated, changed, absent, one that shows otherwise than it is kept (a line break,
+    // a byte that is not UTF-8), and the list refilled under the same reader.
+    const QString broken = QStringLiteral("/b\nc");
+    const QString notUtf8 = QStringLiteral("/d") + QChar(0xDC80);
+    const QStringList first{"/a", "/a", broken, broken, "", "/a", notUtf8, notUtf8, broken};
+    const QStringList second{broken, "/a", "/c"};
+    ResultsModel m;
+    m.setColumns({true, false});
+    const ResultsListSource list(m);
+    for (const QStringList &paths : {first, second}) {
+        m.clear();
+        std::vector<RowOrigin> origins;
+        for (const QString &path : paths)
+            origins.push_back(RowOrigin{path, 1});
+        m.append(std::vector<QString>(paths.size(), QStringLiteral("x")), origins);
+        for (int r = 1; r <= m.count(); ++r) {
+            const QString shown = m.cellText(r, 1);
+            const QString exact = cellPath(m.rowPath(r));
+            QCOMPARE(list.bookCellText(r, 1), exact);
+            QCOMPARE(list.cellText(r, 1), shown);
+            QCOMPARE(list.cellLength(r, 1), shown.size());
+            QString out = QStringLiteral(">");
+            list.appendBookCell(out, r, 1);
+            list.appendCell(out, r, 1);
+            QCOMPARE(out, QStringLiteral(">") + exact + shown);
+        }
+    }
+    QVERIFY(list.cellText(1, 1) != list.bookCellText(1, 1)); // the line break did show otherwise
 }
 
 QTEST_GUILESS_MAIN(tst_Results)
