@@ -129,67 +129,13 @@ public:
     // The line at the cursor, without its break; moves past it. Valid until the next call.
     bool next(View &line)
     {
-        if (m_finished)
-            return false;
-        qsizetype from = m_pos;
-        for (;;) {
-            const qsizetype lf = lines::findLF(m_buf.get(), from, m_size);
-            if (lf >= 0) {
-                const qsizetype end = lines::contentEnd(m_buf.get(), m_pos, lf, true);
-                line = View(m_buf.get() + m_pos, size_t(end - m_pos));
-                m_pos = lf + 1;
-                ++m_breaks;
-                return true;
-            }
-            const qsizetype scanned = m_size - m_pos;
-            if (!refill()) {
-                m_finished = true;
-                if (!m_any)
-                    return false;
-                line = View(m_buf.get() + m_pos, size_t(m_size - m_pos));
-                m_pos = m_size;
-                return true;
-            }
-            from = m_pos + scanned;
-        }
+        return advance<false>([&line](View whole, bool) { line = whole; });
     }
 
     // The line at the cursor, without its break, handed to piece(view, last) and passed. A line
     // that fits kPieceUnits comes as one last piece, as next() gives it; a longer one comes in
     // pieces as it is read, so it is never held whole here. False at the end of the text.
-    template <class Piece> bool nextInPieces(Piece &&piece)
-    {
-        if (m_finished)
-            return false;
-        qsizetype from = m_pos;
-        for (;;) {
-            const qsizetype lf = lines::findLF(m_buf.get(), from, m_size);
-            if (lf >= 0) {
-                const qsizetype end = lines::contentEnd(m_buf.get(), m_pos, lf, true);
-                piece(View(m_buf.get() + m_pos, size_t(end - m_pos)), true);
-                m_pos = lf + 1;
-                ++m_breaks;
-                return true;
-            }
-            if (m_size - m_pos >= kPieceUnits && m_retain <= 0) {
-                // A CR at the end may belong to the break that follows: it waits for the next.
-                const qsizetype end = m_buf[m_size - 1] == Unit('\r') ? m_size - 1 : m_size;
-                piece(View(m_buf.get() + m_pos, size_t(end - m_pos)), false);
-                m_pos = end;
-                shrink(); // a search may have held a long part of the line: let it go
-            }
-            const qsizetype scanned = m_size - m_pos;
-            if (!refill()) {
-                m_finished = true;
-                if (!m_any)
-                    return false;
-                piece(View(m_buf.get() + m_pos, size_t(m_size - m_pos)), true);
-                m_pos = m_size;
-                return true;
-            }
-            from = m_pos + scanned;
-        }
-    }
+    template <class Piece> bool nextInPieces(Piece &&piece) { return advance<true>(piece); }
 
     // Passes up to k lines without keeping them; returns how many line breaks it passed.
     qint64 skip(qint64 k)
@@ -261,6 +207,42 @@ public:
     }
 
 private:
+    // next() and nextInPieces(): with Pieces, a long line goes out in parts as it is read,
+    // unless lines above are kept (they need the line's start).
+    template <bool Pieces, class Piece> bool advance(Piece &&piece)
+    {
+        if (m_finished)
+            return false;
+        qsizetype from = m_pos;
+        for (;;) {
+            const qsizetype lf = lines::findLF(m_buf.get(), from, m_size);
+            if (lf >= 0) {
+                const qsizetype end = lines::contentEnd(m_buf.get(), m_pos, lf, true);
+                piece(View(m_buf.get() + m_pos, size_t(end - m_pos)), true);
+                m_pos = lf + 1;
+                ++m_breaks;
+                return true;
+            }
+            if (Pieces && m_size - m_pos >= kPieceUnits && m_retain <= 0) {
+                // A CR at the end may belong to the break that follows: it waits for the next.
+                const qsizetype end = m_buf[m_size - 1] == Unit('\r') ? m_size - 1 : m_size;
+                piece(View(m_buf.get() + m_pos, size_t(end - m_pos)), false);
+                m_pos = end;
+                shrink(); // a search may have held a long part of the line: let it go
+            }
+            const qsizetype scanned = m_size - m_pos;
+            if (!refill()) {
+                m_finished = true;
+                if (!m_any)
+                    return false;
+                piece(View(m_buf.get() + m_pos, size_t(m_size - m_pos)), true);
+                m_pos = m_size;
+                return true;
+            }
+            from = m_pos + scanned;
+        }
+    }
+
     std::vector<View> linesBefore(qsizetype end, qint64 n) const
     {
         std::vector<View> out; // `end` lies just past the LF of the line above
