@@ -85,14 +85,12 @@ template <class Escape> bool writeEscaped(Utf8Chunks &out, QStringView text, Esc
 {
     QString piece;
     while (!text.isEmpty()) {
-        qsizetype n = std::min(text.size(), kPieceChars);
-        if (n < text.size() && text[n - 1].isHighSurrogate() && text[n].isLowSurrogate())
-            --n;
+        const QStringView part = wholeCharacters(text, kPieceChars);
         piece.resize(0);
-        escape(piece, text.first(n));
+        escape(piece, part);
         if (!out.append(piece))
             return false;
-        text = text.sliced(n);
+        text = text.sliced(part.size());
     }
     return true;
 }

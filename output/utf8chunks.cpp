@@ -39,13 +39,10 @@ bool Utf8Chunks::append(QStringView text)
     if (!flush())
         return false;
     while (text.size() > m_chunkChars) {
-        qsizetype cut = m_chunkChars;
-        // A pair of surrogates is one character: both halves go into the same chunk.
-        if (text[cut - 1].isHighSurrogate() && text[cut].isLowSurrogate())
-            --cut;
-        if (!put(text.first(cut)))
+        const QStringView chunk = wholeCharacters(text, m_chunkChars);
+        if (!put(chunk))
             return false;
-        text = text.sliced(cut);
+        text = text.sliced(chunk.size());
     }
     m_pending += text;
     return !m_failed;

@@ -10,6 +10,16 @@
 
 namespace corvane {
 
+// The first part of the text, at most `most` (>= 2) long, that ends between whole characters:
+// a pair of surrogates is one character and stays whole on one side.
+inline QStringView wholeCharacters(QStringView text, qsizetype most)
+{
+    if (text.size() <= most)
+        return text;
+    const bool pairAtCut = text[most - 1].isHighSurrogate() && text[most].isLowSurrogate();
+    return text.first(pairAtCut ? most - 1 : most);
+}
+
 class Utf8Chunks
 {
 public:
