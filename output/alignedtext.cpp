@@ -39,7 +39,7 @@ private:
     void showProgress(double position);
     void writeHeader();
     void writeRows();
-    void writePending(int step);
+    void written(bool ok);
     void appendPadded(QStringView cell, qsizetype length, int width);
     void appendCell(int row, int column, int width);
 
@@ -63,20 +63,19 @@ void AlignedWriter::showProgress(double position)
     m_pump.yield();
 }
 
-void AlignedWriter::writePending(int step)
+// A write the chunked output could not make ends the save at the step in hand.
+void AlignedWriter::written(bool ok)
 {
-    if (!m_out.flush())
-        throw SaveStop{step, m_file.failure()};
+    if (!ok)
+        throw SaveStop{m_step, m_file.failure()};
 }
 
 // The cell, blanks up to the width (none when the cell is longer), then one TAB; a cell or
 // padding longer than a chunk is written as it goes.
 void AlignedWriter::appendPadded(QStringView cell, qsizetype length, int width)
 {
-    const bool added = (cell.isNull() || m_out.append(cell)) && m_out.fill(u' ', width - length) &&
-                       m_out.append(u"\t");
-    if (!added)
-        throw SaveStop{m_step, m_file.failure()};
+    written((cell.isNull() || m_out.append(cell)) && m_out.fill(u' ', width - length) &&
+            m_out.append(u"\t"));
 }
 
 void AlignedWriter::appendCell(int row, int column, int width)
@@ -99,7 +98,7 @@ void AlignedWriter::writeHeader()
         appendPadded(header, header.size(), m_widths[size_t(c - 1)]);
     }
     m_out.pending() += QStringLiteral("\r\n");
-    writePending(170);
+    written(m_out.flush());
 }
 
 void AlignedWriter::writeRows()
@@ -126,8 +125,7 @@ void AlignedWriter::writeRows()
                                     QLatin1Char(')'));
             m_pump.yield();
         }
-        if (m_out.pending().size() >= kChunkChars)
-            writePending(222);
+        written(m_out.flushWhenFull());
     }
 }
 
@@ -147,7 +145,7 @@ void AlignedWriter::run()
         showProgress(20);
         step = 194;
         writeRows();
-        writePending(222);
+        written(m_out.flush());
         if (!m_file.commit())
             throw SaveStop{232, m_file.failure()};
     } catch (const StepFailure &failure) {
