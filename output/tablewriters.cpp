@@ -1,6 +1,7 @@
 #include "output/tablewriters.h"
 
 #include "engine/perfileextraction.h"
+#include "platform/paths.h"
 
 #include <algorithm>
 #include <string_view>
@@ -24,24 +25,9 @@ bool holdsAny(QStringView cell, std::u16string_view characters)
 
 void tsvEscape(QString &out, QStringView text)
 {
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\':
-            out += QLatin1String("\\\\");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        default:
+    for (QChar c : text)
+        if (!appendBackslashEscape(out, c))
             out += c;
-        }
-    }
 }
 
 void csvEscape(QString &out, QStringView text)
@@ -63,15 +49,10 @@ void jsonEscape(QString &out, QStringView text)
         if (pair) {
             out += text.at(i);
             out += text.at(++i);
-        } else if (c == u'"' || c == u'\\') {
-            out += QLatin1Char('\\');
-            out += QChar(c);
-        } else if (c == u'\n') {
-            out += QLatin1String("\\n");
-        } else if (c == u'\r') {
-            out += QLatin1String("\\r");
-        } else if (c == u'\t') {
-            out += QLatin1String("\\t");
+        } else if (c == u'"') {
+            out += QLatin1String("\\\"");
+        } else if (appendBackslashEscape(out, QChar(c))) {
+            continue;
         } else if (c < 0x20 || QChar::isSurrogate(c)) {
             out += QLatin1String("\\u") + QString::number(c, 16).rightJustified(4, u'0');
         } else {

@@ -206,22 +206,8 @@ QString escaped(QStringView path)
     out.reserve(path.size() + 16);
     for (qsizetype i = 0; i < path.size(); ++i) {
         const QChar c = path[i];
-        switch (c.unicode()) {
-        case u'\n':
-            out += QLatin1StringView("\\n");
+        if (appendBackslashEscape(out, c))
             continue;
-        case u'\r':
-            out += QLatin1StringView("\\r");
-            continue;
-        case u'\t':
-            out += QLatin1StringView("\\t");
-            continue;
-        case u'\\':
-            out += QLatin1StringView("\\\\");
-            continue;
-        default:
-            break;
-        }
         if (!c.isSurrogate() || !isLoneSurrogate(path, i)) {
             out += c;
         } else if (isKeptByte(c.unicode())) {

@@ -42,6 +42,28 @@ inline QByteArray nativePath(const QString &path)
     return nativePath(path, out) ? out : QByteArray();
 }
 
+// Appends \\, \n, \r or \t for a backslash, LF, CR or TAB, the escapes every readable one-line
+// form shares (shown paths, TSV cells, JSON strings); false, appending nothing, for any other.
+inline bool appendBackslashEscape(QString &out, QChar c)
+{
+    switch (c.unicode()) {
+    case u'\\':
+        out += QLatin1StringView("\\\\");
+        return true;
+    case u'\n':
+        out += QLatin1StringView("\\n");
+        return true;
+    case u'\r':
+        out += QLatin1StringView("\\r");
+        return true;
+    case u'\t':
+        out += QLatin1StringView("\\t");
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The path as every list, output and message shows it: one line, readable, and read back to
 // exactly one name. A path holding a line feed, CR, TAB or a byte that is not UTF-8 is written
 // with those as \n, \r, \t and \xHH (two upper-case hex digits, 80 to FF) and every backslash
