@@ -26,12 +26,8 @@ mkdir -p "$SHOTS"
 samples_at_home
 start_corvane "${LAUNCH[@]}"
 
-# Load the samples (the example options come with them), answer No to opening their folder;
-# then list the user's copy instead.
-click_twips $BTN_LOAD_SAMPLES
-answer_box Escape
-click_twips $BTN_CLEAR_FILES
-add_folder "$SAMPLES"
+# The samples' example options, and the user's copy of the samples listed.
+list_samples_at_home
 shot_main "$SHOTS/after-loading.png"
 
 # Extract with the example options the sample command set (three, 2 above, 1 below).

@@ -15,12 +15,9 @@ mkdir -p "$SHOTS"
 samples_at_home
 start_corvane "${LAUNCH[@]}"
 
-# Load the samples (find "three", 2 above, 1 below), answer No to opening their folder; then
-# list the user's copy instead.
-click_twips $BTN_LOAD_SAMPLES
-answer_box Escape
-click_twips $BTN_CLEAR_FILES
-add_folder "$SAMPLES"
+# The samples' example options (find "three", 2 above, 1 below), and the user's copy of the
+# samples listed.
+list_samples_at_home
 
 # The results list: focus it, open its menu by keyboard, take "Table Layout...".
 click_twips 120 7470 7800 1935

@@ -63,6 +63,15 @@ samples_at_home() {
   COPY="$HOME/Documents/Corvane Samples"
 }
 
+# list_samples_at_home: loads the samples (their example options come with them), answers No
+# to opening their folder, then lists the copy at home (samples_at_home) instead.
+list_samples_at_home() {
+  click_twips $BTN_LOAD_SAMPLES
+  answer_box Escape
+  click_twips $BTN_CLEAR_FILES
+  add_folder "$SAMPLES"
+}
+
 # preset_settings KEY=VALUE...: the settings file the program finds at its start.
 preset_settings() {
   mkdir -p "$XDG_CONFIG_HOME/Quillory"
