@@ -130,7 +130,7 @@ bool writeJsonGroup(Utf8Chunks &out, const TableOptions &options, size_t g, cons
 }
 
 // What a writer writes, as text: for the forms' single cells and rows.
-template <class Write> QString textOf(Write write)
+template <class Write> QString writtenText(Write write)
 {
     QByteArray bytes;
     Utf8Chunks out(kPieceChars, [&bytes](QByteArrayView chunk) {
@@ -156,7 +156,7 @@ bool writeCellsLine(Utf8Chunks &out, TableFormat format, const std::vector<QStri
 
 QString cellsLine(TableFormat format, const std::vector<QString> &cells, bool crlf)
 {
-    return textOf([&](Utf8Chunks &out) { writeCellsLine(out, format, cells, crlf); });
+    return writtenText([&](Utf8Chunks &out) { writeCellsLine(out, format, cells, crlf); });
 }
 
 std::vector<QString> headerCells(const TableOptions &options)
@@ -174,7 +174,7 @@ QString headerLine(TableFormat format, const TableOptions &options, bool crlf)
 
 QString jsonString(const QString &text)
 {
-    return textOf([&](Utf8Chunks &out) { writeJsonString(out, text); });
+    return writtenText([&](Utf8Chunks &out) { writeJsonString(out, text); });
 }
 
 bool writeJsonFileRow(Utf8Chunks &out, const TableOptions &options, const FileRow &row)
@@ -191,7 +191,7 @@ bool writeJsonFileRow(Utf8Chunks &out, const TableOptions &options, const FileRo
 
 QString jsonFileRow(const TableOptions &options, const FileRow &row)
 {
-    return textOf([&](Utf8Chunks &out) { writeJsonFileRow(out, options, row); });
+    return writtenText([&](Utf8Chunks &out) { writeJsonFileRow(out, options, row); });
 }
 
 bool writeJsonLineRow(Utf8Chunks &out, const QString &file, qint64 line, const QString &text)
@@ -203,7 +203,7 @@ bool writeJsonLineRow(Utf8Chunks &out, const QString &file, qint64 line, const Q
 
 QString jsonLineRow(const QString &file, qint64 line, const QString &text)
 {
-    return textOf([&](Utf8Chunks &out) { writeJsonLineRow(out, file, line, text); });
+    return writtenText([&](Utf8Chunks &out) { writeJsonLineRow(out, file, line, text); });
 }
 
 QString tableClipboardText(const ListSource &list)
